@@ -1,0 +1,38 @@
+# Flags in one place.  tern_settings carries what every build of the code
+# uses; tern_program_settings what the shipped program links with.
+include(GNUInstallDirs)
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+# Which system the build is for: posix (Linux), win32 or dos.
+if(NOT TERN_SYSTEM)
+  if(WIN32)
+    set(TERN_SYSTEM win32)
+  else()
+    set(TERN_SYSTEM posix)
+  endif()
+endif()
+set(TERN_SYSTEM ${TERN_SYSTEM} CACHE STRING "posix, win32 or dos")
+
+option(TERN_BUILD_TESTS "Build the unit and end-to-end tests" ON)
+
+# The product code raises no C++ exception and needs no RTTI; only the test
+# builds of the core unwind (their Raise throws), so the exception flag is
+# set per target, by tern_no_exceptions.
+add_library(tern_settings INTERFACE)
+target_compile_options(tern_settings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+    -fno-rtti -fno-threadsafe-statics)
+add_library(tern_no_exceptions INTERFACE)
+target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
+
+# The program needs nothing of the C++ runtime: linking it statically pulls
+# in nothing, and leaves the C library as the only shared dependency.
+add_library(tern_program_settings INTERFACE)
+target_link_options(tern_program_settings INTERFACE
+    -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)

@@ -1,0 +1,74 @@
+#include "tern.hpp"
+
+#include "../startup/arguments.hpp"
+#include "../startup/memory.hpp"
+#include "../text/text_io.hpp"
+#include "../text/ustrings.hpp"
+#include "dosshell.h"
+
+namespace {
+
+const char Prompt[] = "tern$ ";
+const char Exit_Word[] = "exit";
+
+template <size_t N>
+constexpr size_t Length_Of(const char (&)[N]) { return N - 1; }
+
+// Every argument followed by one blank, the last one too: nothing quoted,
+// trimmed or escaped.
+void Run_Arguments(size_t count) {
+    Unbounded_String line;
+    for (size_t i = 1; i <= count; ++i) {
+        Unbounded_String argument = Argument(i);
+        line.Append(argument.Data(), argument.Length());
+        line.Append(" ", 1);
+    }
+    Parse_Command_Line(line);
+}
+
+// Standard output has no buffer, so the prompt is on the console before
+// the read begins.
+void Run_Interactive() {
+    Unbounded_String line;
+    for (;;) {
+        Put_Text(Standard_Output(), Prompt, Length_Of(Prompt));
+        Get_Line(line);
+        if (line.Equals(Exit_Word, Length_Of(Exit_Word))) return;
+        Parse_Command_Line(line);
+    }
+}
+
+// The hand-over text: Command up to its first NUL, then a NUL.
+void Run_Command(const char* text, size_t length) {
+    size_t cut = 0;
+    while (cut < length && text[cut] != '\0') ++cut;
+    char* command = static_cast<char*>(Allocate(cut + 1));
+    for (size_t i = 0; i < cut; ++i) command[i] = text[i];
+    command[cut] = '\0';
+    dosshell(command);
+    Release(command);
+}
+
+}  // namespace
+
+void tern() {
+    size_t count = Argument_Count();
+    if (count != 0)
+        Run_Arguments(count);
+    else
+        Run_Interactive();
+}
+
+// Start counts the characters already dealt with; each search begins right
+// after the ";" that ended the previous command.
+void Parse_Command_Line(const Unbounded_String& line) {
+    size_t start = 0;
+    for (;;) {
+        size_t sep = line.Index(';', start);
+        if (sep == 0) return;
+        size_t length = sep - 1 - start;
+        if (length == 0) return;
+        Run_Command(line.Data() + start, length);
+        start = sep;
+    }
+}

@@ -1,0 +1,29 @@
+#include "memory.hpp"
+
+#include <stdlib.h>
+
+#include "errors.hpp"
+
+namespace {
+
+[[noreturn]] void Heap_Exhausted() {
+    Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+}
+
+}  // namespace
+
+// malloc may answer a request of 0 bytes with null; ask for 1 so that null
+// always means failure.
+void* Allocate(size_t size) {
+    void* block = malloc(size == 0 ? 1 : size);
+    if (block == nullptr) Heap_Exhausted();
+    return block;
+}
+
+void* Reallocate(void* block, size_t size) {
+    void* moved = realloc(block, size == 0 ? 1 : size);
+    if (moved == nullptr) Heap_Exhausted();
+    return moved;
+}
+
+void Release(void* block) noexcept { free(block); }

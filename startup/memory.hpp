@@ -1,0 +1,18 @@
+// Memory for the values of the program.  None of these returns null: when
+// memory cannot be obtained they raise the storage error "heap exhausted".
+#ifndef TERN_MEMORY_HPP
+#define TERN_MEMORY_HPP
+
+#include <stddef.h>
+
+// A new block of Size bytes (Size may be 0).
+void* Allocate(size_t size);
+
+// Block resized to Size bytes, contents kept; Block may be null.  On failure
+// Block is left as it was and still belongs to the caller.
+void* Reallocate(void* block, size_t size);
+
+// Gives Block back; null is allowed.
+void Release(void* block) noexcept;
+
+#endif

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end case table against one built program on this host.
+
+    run.py --system posix|win32 --program PATH [--launcher WORD]... --cases FILE [NAME...]
+
+Each case runs the program with its arguments and standard input in a
+fresh temporary folder; standard output, standard error and the exit
+status are compared byte for byte.  A launcher (wine, say) goes in front of
+the program.  The DOS build has its own runner, which reads the same table.
+"""
+import argparse
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cases as table  # noqa: E402
+
+TIMEOUT = 120
+
+
+def _limit(setup):
+    def apply():
+        for word in setup:
+            if word.startswith("limit-as="):
+                size = int(word.split("=", 1)[1])
+                resource.setrlimit(resource.RLIMIT_AS, (size, size))
+    return apply
+
+
+def run_case(case, system, command, folder):
+    setup = case.setup(system)
+    stdin_path = os.path.join(folder, "stdin")
+    data = case.stdin(system)
+    with open(stdin_path, "wb") as f:
+        f.write(data)
+    argv = command + [a.decode("latin-1") for a in case.args(system)]
+    stdout_target = subprocess.PIPE
+    if "stdout-closed" in setup:
+        # The shell gets no standard output at all: descriptor 1 is closed.
+        argv = ["sh", "-c", 'exec "$@" >&-', "sh"] + argv
+    if "stdout-full" in setup:
+        stdout_target = open("/dev/full", "wb")
+    stdin_kind = case.stdin_kind(system)
+    stdin_source = open(stdin_path, "rb") if stdin_kind == "file" else subprocess.PIPE
+    proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
+                            stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
+    if "stdout-broken" in setup:
+        proc.stdout.close()  # the reader is gone before the first prompt
+    try:
+        out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        out, err = proc.communicate()
+        return [f"timed out after {TIMEOUT} s"]
+    return table.check(case, system, out or b"", err, proc.returncode)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--system", required=True, choices=table.SYSTEMS)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--launcher", action="append", default=[])
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("names", nargs="*")
+    options = parser.parse_args()
+    command = options.launcher + [os.path.abspath(options.program)]
+    passed = failed = skipped = 0
+    for case in table.load(options.cases):
+        if options.names and case.name not in options.names:
+            continue
+        if not case.applies_to(options.system):
+            skipped += 1
+            continue
+        with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
+            problems = run_case(case, options.system, command, folder)
+        if problems:
+            failed += 1
+            print(f"FAIL {case.name} ({case.where})")
+            for p in problems:
+                print(f"     {p}")
+        else:
+            passed += 1
+            print(f"ok   {case.name}")
+    print(f"{options.system}: {passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

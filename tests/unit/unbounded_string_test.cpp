@@ -1,0 +1,63 @@
+#include "text/unbounded_string.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/testing.hpp"
+
+namespace {
+
+TEST(Unbounded_String, CopiesOwnTheirText) {
+    Unbounded_String a("abc", 3);
+    Unbounded_String b = a;
+    b.Append("d", 1);
+    Unbounded_String& alias = a;
+    a = alias;
+    EXPECT_EQ(Text_Of(a), "abc");
+    EXPECT_EQ(Text_Of(b), "abcd");
+    a = b;
+    b = Unbounded_String();
+    EXPECT_EQ(Text_Of(a), "abcd");
+    EXPECT_EQ(b.Length(), 0u);
+}
+
+TEST(Unbounded_String, PositionsCountFromOne) {
+    Unbounded_String s("a;b;", 4);
+    EXPECT_EQ(s.Element(1), 'a');
+    EXPECT_EQ(s.Element(4), ';');
+    EXPECT_EQ(Raised_By([&] { s.Element(0); }), Error_Kind::Constraint);
+    EXPECT_EQ(Raised_By([&] { s.Element(5); }), Error_Kind::Constraint);
+    EXPECT_EQ(Text_Of(s.Slice(3, 3)), "b");
+    EXPECT_EQ(Text_Of(s.Slice(1, 4)), "a;b;");
+    EXPECT_EQ(Text_Of(s.Slice(3, 2)), "");
+    EXPECT_EQ(Raised_By([&] { s.Slice(2, 5); }), Error_Kind::Constraint);
+}
+
+TEST(Unbounded_String, IndexGivesFirstPositionAfterFromOrZero) {
+    Unbounded_String s("a;b;", 4);
+    struct {
+        size_t from, expected;
+    } cases[] = {{0, 2}, {1, 2}, {2, 4}, {3, 4}, {4, 0}};
+    for (auto c : cases) EXPECT_EQ(s.Index(';', c.from), c.expected) << "from " << c.from;
+    EXPECT_EQ(Unbounded_String().Index(';'), 0u);
+}
+
+TEST(Unbounded_String, EqualityNeedsSameLengthAndCase) {
+    Unbounded_String exit_word("exit", 4);
+    EXPECT_TRUE(exit_word.Equals("exit", 4));
+    EXPECT_FALSE(exit_word.Equals("exi", 3));
+    EXPECT_FALSE(exit_word.Equals("Exit", 4));
+    EXPECT_TRUE(Unbounded_String().Equals("", 0));
+}
+
+TEST(Unbounded_String, AppendingManyPiecesKeepsEveryCharacter) {
+    Unbounded_String s;
+    std::string expected;
+    for (int i = 0; i < 10000; ++i) {
+        char c = static_cast<char>('a' + i % 26);
+        s.Append(&c, 1);
+        expected.push_back(c);
+    }
+    EXPECT_EQ(Text_Of(s), expected);
+}
+
+}  // namespace

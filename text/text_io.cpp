@@ -1,0 +1,69 @@
+#include "text_io.hpp"
+
+#include <sys/stat.h>
+
+#include "../startup/errors.hpp"
+
+namespace {
+
+Text_File standard_input, standard_output, standard_error;
+
+// Adds without wrapping round: a column that came back to 1 would claim
+// that an open line is closed.
+size_t Advanced(size_t column, size_t length) {
+    size_t most = static_cast<size_t>(-1);
+    return length > most - column ? most : column + length;
+}
+
+}  // namespace
+
+void Open(Text_File& file, FILE* stream, int descriptor, File_Mode mode) {
+    struct stat status;
+    file.Stream = stream;
+    file.Mode = mode;
+    file.Regular_File = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    file.Column = 1;
+    file.Is_Open = true;
+}
+
+// The column goes back to 1 before the write, so that a failing line end
+// cannot be tried again by a later close.
+void Close(Text_File& file) {
+    if (!file.Is_Open) return;
+    if (file.Mode == File_Mode::Out_File && file.Column != 1) New_Line(file);
+    file.Is_Open = false;
+}
+
+void Check_Mode(const Text_File& file, File_Mode mode) {
+    if (!file.Is_Open) TERN_RAISE_HERE(Error_Kind::Status);
+    if (file.Mode != mode) TERN_RAISE_HERE(Error_Kind::Mode);
+}
+
+void Put_Text(Text_File& file, const char* text, size_t length) {
+    if (length == 0) return;
+    if (fwrite(text, 1, length, file.Stream) != length) TERN_RAISE_HERE(Error_Kind::Device);
+    file.Column = Advanced(file.Column, length);
+}
+
+void New_Line(Text_File& file) {
+    file.Column = 1;
+    if (fputc('\n', file.Stream) == EOF) TERN_RAISE_HERE(Error_Kind::Device);
+}
+
+Text_File& Standard_Input() noexcept { return standard_input; }
+Text_File& Standard_Output() noexcept { return standard_output; }
+Text_File& Standard_Error() noexcept { return standard_error; }
+
+void Open_Standard_Files() {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+    Open(standard_input, stdin, 0, File_Mode::In_File);
+    Open(standard_output, stdout, 1, File_Mode::Out_File);
+    Open(standard_error, stderr, 2, File_Mode::Out_File);
+}
+
+void Close_Standard_Files() {
+    Close(standard_error);
+    Close(standard_output);
+    Close(standard_input);
+}

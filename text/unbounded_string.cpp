@@ -1,0 +1,93 @@
+#include "unbounded_string.hpp"
+
+#include <string.h>
+
+#include "../startup/errors.hpp"
+#include "../startup/memory.hpp"
+
+Unbounded_String::Unbounded_String(const char* text, size_t length) {
+    if (length == 0) return;
+    data_ = static_cast<char*>(Allocate(length));
+    memcpy(data_, text, length);
+    length_ = capacity_ = length;
+}
+
+Unbounded_String::Unbounded_String(const Unbounded_String& other)
+    : Unbounded_String(other.data_, other.length_) {}
+
+Unbounded_String::Unbounded_String(Unbounded_String&& other) noexcept
+    : data_(other.data_), length_(other.length_), capacity_(other.capacity_) {
+    other.data_ = nullptr;
+    other.length_ = other.capacity_ = 0;
+}
+
+// Copy first, then swap: a failed copy leaves the target unchanged, and
+// assigning a string to itself is harmless.
+Unbounded_String& Unbounded_String::operator=(const Unbounded_String& other) {
+    Unbounded_String copy(other);
+    Swap(copy);
+    return *this;
+}
+
+Unbounded_String& Unbounded_String::operator=(Unbounded_String&& other) noexcept {
+    Swap(other);
+    return *this;
+}
+
+Unbounded_String::~Unbounded_String() { Release(data_); }
+
+void Unbounded_String::Adopt(char* buffer, size_t length, size_t capacity) noexcept {
+    Release(data_);
+    data_ = buffer;
+    length_ = length;
+    capacity_ = capacity;
+}
+
+char Unbounded_String::Element(size_t position) const {
+    if (position < 1 || position > length_) TERN_RAISE_HERE(Error_Kind::Constraint);
+    return data_[position - 1];
+}
+
+size_t Unbounded_String::Index(char item, size_t from) const noexcept {
+    for (size_t i = from; i < length_; ++i)
+        if (data_[i] == item) return i + 1;
+    return 0;
+}
+
+Unbounded_String Unbounded_String::Slice(size_t low, size_t high) const {
+    if (high < low) return Unbounded_String();
+    if (low < 1 || high > length_) TERN_RAISE_HERE(Error_Kind::Constraint);
+    return Unbounded_String(data_ + (low - 1), high - low + 1);
+}
+
+// Capacity at least doubles, so appending n characters one piece at a time
+// costs O(n) in all.
+void Unbounded_String::Append(const char* text, size_t length) {
+    if (length == 0) return;
+    const size_t most = static_cast<size_t>(-1);
+    if (length > most - length_) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+    size_t needed = length_ + length;
+    if (needed > capacity_) {
+        size_t grown = capacity_ <= most / 2 ? capacity_ * 2 : most;
+        if (grown < needed) grown = needed;
+        data_ = static_cast<char*>(Reallocate(data_, grown));
+        capacity_ = grown;
+    }
+    memcpy(data_ + length_, text, length);
+    length_ = needed;
+}
+
+bool Unbounded_String::Equals(const char* text, size_t length) const noexcept {
+    return length == length_ && (length == 0 || memcmp(data_, text, length) == 0);
+}
+
+void Unbounded_String::Swap(Unbounded_String& other) noexcept {
+    char* data = data_;
+    size_t length = length_, capacity = capacity_;
+    data_ = other.data_;
+    length_ = other.length_;
+    capacity_ = other.capacity_;
+    other.data_ = data;
+    other.length_ = length;
+    other.capacity_ = capacity;
+}

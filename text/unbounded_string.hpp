@@ -1,0 +1,56 @@
+// Unbounded_String: a string of 8-bit characters of any length, with value
+// semantics.  Assignment copies; each variable owns its text.  Positions
+// count from 1, and a search that finds nothing answers 0.
+//
+// An empty string owns no memory, so declaring one cannot fail.  Every
+// operation that needs memory raises the storage error when it gets none and
+// then leaves the string as it was.
+#ifndef TERN_UNBOUNDED_STRING_HPP
+#define TERN_UNBOUNDED_STRING_HPP
+
+#include <stddef.h>
+
+class Unbounded_String {
+public:
+    Unbounded_String() noexcept = default;
+    Unbounded_String(const char* text, size_t length);
+    Unbounded_String(const Unbounded_String& other);
+    Unbounded_String(Unbounded_String&& other) noexcept;
+    Unbounded_String& operator=(const Unbounded_String& other);
+    Unbounded_String& operator=(Unbounded_String&& other) noexcept;
+    ~Unbounded_String();
+
+    // Takes over Buffer, a block from Allocate with Capacity bytes of which
+    // the first Length hold the text; the old text is released.
+    void Adopt(char* buffer, size_t length, size_t capacity) noexcept;
+
+    size_t Length() const noexcept { return length_; }
+
+    // The characters, not terminated; valid until the string next changes.
+    const char* Data() const noexcept { return data_; }
+
+    // The character at Position, 1 to Length; else the constraint error.
+    char Element(size_t position) const;
+
+    // Position of the first Item after position From, or 0 if none.
+    size_t Index(char item, size_t from = 0) const noexcept;
+
+    // The characters from Low to High; empty when High < Low.  Positions
+    // outside 1 .. Length raise the constraint error.
+    Unbounded_String Slice(size_t low, size_t high) const;
+
+    // Text must not point into this string (append a copy instead).
+    void Append(const char* text, size_t length);
+
+    // Same length and the same character at every position.
+    bool Equals(const char* text, size_t length) const noexcept;
+
+    void Swap(Unbounded_String& other) noexcept;
+
+private:
+    char* data_ = nullptr;
+    size_t length_ = 0;
+    size_t capacity_ = 0;
+};
+
+#endif
