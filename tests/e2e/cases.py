@@ -7,7 +7,8 @@ A case file is a sequence of blocks:
       stdin   "text"          standard input (default: empty)
       repeat  N "text"        N copies of text go before stdin
       stdin-kind file|pipe    how standard input reaches the program (file)
-      setup   WORD...         stdout-closed, stdout-full, stdout-broken, limit-as=BYTES
+      setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
+                              limit-as=BYTES
       stdout  "text"          expected standard output
       stderr  "text"          expected standard error
       status  N               expected exit status; -N means killed by signal N

@@ -45,6 +45,8 @@ def run_case(case, system, command, folder):
         stdout_target = open("/dev/full", "wb")
     stdin_kind = case.stdin_kind(system)
     stdin_source = open(stdin_path, "rb") if stdin_kind == "file" else subprocess.PIPE
+    if "stdin-directory" in setup:
+        stdin_source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
     proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
                             stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
     if "stdout-broken" in setup:

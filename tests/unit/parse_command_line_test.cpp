@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/tern.hpp"
+#include "text/ustrings.hpp"
 #include "support/testing.hpp"
 
 namespace {
@@ -47,6 +48,22 @@ TEST(Parse_Command_Line, LongLinesAndManyCommands) {
     auto commands = Take_Commands();
     ASSERT_EQ(commands.size(), 1000u);
     for (const std::string& c : commands) ASSERT_EQ(c, command);
+}
+
+// A line read whole from a file is dispatched whole: the first command is
+// the 64 MiB before the first ";".
+TEST(Parse_Command_Line, A64MiBCommandIsHandedOnWhole) {
+    const size_t size = 64u << 20;
+    std::string line(size, 'x');
+    Input_File in(Input_File::Kind::Regular, line + ";y;\n");
+    Unbounded_String read;
+    Get_Line(in.File(), read);
+    Parse_Command_Line(read);
+    auto commands = Take_Commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].size(), size);
+    EXPECT_EQ(commands[0], line);
+    EXPECT_EQ(commands[1], "y");
 }
 
 }  // namespace
