@@ -1,0 +1,30 @@
+#!/bin/sh
+# Hardening: the sanitizer build (AddressSanitizer and UndefinedBehavior-
+# Sanitizer) with its unit, end-to-end, fault-injection and short fuzz
+# runs; a few end-to-end cases under valgrind's memcheck; the stress runs.
+# Each stops at its first report.
+set -eu
+top=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$top"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "-- sanitizer build: unit, end-to-end, injection and fuzz tests"
+cmake -S . -B build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTERN_SANITIZE=address,undefined -DTERN_BUILD_FUZZERS=ON >/dev/null
+cmake --build build/sanitize -j "$jobs"
+(cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs")
+
+echo "-- end-to-end cases under valgrind memcheck"
+cmake -S . -B build/x86_64 >/dev/null
+cmake --build build/x86_64 -j "$jobs"
+python3 tests/e2e/run.py --system posix --program build/x86_64/tern --cases tests/e2e/cases.txt \
+    --launcher valgrind --launcher=-q --launcher=--error-exitcode=99 \
+    --launcher=--leak-check=full --launcher=--errors-for-leak-kinds=definite,indirect \
+    exit-after-two-command-lines end-of-input-after-commands a-nul-cuts-the-command \
+    lines-longer-than-a-chunk-are-dispatched-whole arguments-are-joined-with-one-blank-each \
+    form-feed-after-line-end-from-a-file-is-dropped standard-output-closed \
+    standard-input-that-cannot-be-read
+
+echo "-- stress"
+python3 tests/stress/stress.py --program build/x86_64/tern --tally build/x86_64/tests/tern_tally
