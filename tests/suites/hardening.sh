@@ -1,8 +1,8 @@
 #!/bin/sh
-# Hardening: the sanitizer build (AddressSanitizer and UndefinedBehavior-
-# Sanitizer) with its unit, end-to-end, fault-injection and short fuzz
-# runs; a few end-to-end cases under valgrind's memcheck; the stress runs.
-# Each stops at its first report.
+# Hardening: the sanitizer builds (AddressSanitizer and UndefinedBehavior-
+# Sanitizer) with their unit, end-to-end and fault-injection tests, and on
+# x86_64 (clang) the short fuzz runs; a few end-to-end cases under
+# valgrind's memcheck; the stress runs.  Each stops at its first report.
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -13,6 +13,13 @@ cmake -S . -B build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
     -DTERN_SANITIZE=address,undefined -DTERN_BUILD_FUZZERS=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
 (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs")
+
+echo "-- sanitizer build of i386 (gcc): unit, end-to-end and injection tests"
+cmake -S . -B build/sanitize-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-i386.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERN_SANITIZE=address,undefined >/dev/null
+cmake --build build/sanitize-i386 -j "$jobs"
+(cd build/sanitize-i386 && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
 echo "-- end-to-end cases under valgrind memcheck"
