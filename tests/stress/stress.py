@@ -99,7 +99,10 @@ def million_lines(tally_program, kind):
     if out != stdout_wanted:
         problems.append(f"stdout: {len(out)} bytes, {len(stdout_wanted)} wanted")
     if tally != tally_wanted:
-        problems.append(f"tally: {tally.count(NL)} commands, {tally_wanted.count(NL)} wanted")
+        got_lines, wanted_lines = tally.split(NL), tally_wanted.split(NL)
+        first = next(i for i, (g, w) in enumerate(zip(got_lines + [b""], wanted_lines + [b""])) if g != w)
+        problems.append(f"tally: {len(got_lines) - 1} commands, {len(wanted_lines) - 1} wanted; "
+                        f"command {first + 1} differs first")
     if not END_OF_INPUT.fullmatch(err) or status != 1:
         problems.append(f"stderr {err[:200]!r}, status {status}")
     return problems
