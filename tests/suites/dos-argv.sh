@@ -10,7 +10,7 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 (cd "$build" && ctest --output-on-failure)
 
 for source in argv.cpp argv_dos.cpp; do
-  g++ -m32 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
+  g++ -m32 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-pie \
       -std=c++17 -O2 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror \
       -c "$top/platform/dos/libc/$source" -o "$build/${source%.cpp}.o"
 done
