@@ -145,10 +145,8 @@ const Argument_System fake = {Fake_Allocate, Fake_Release, Fake_Find_First, Fake
 
 // A command tail as DOS lays it out: length byte, the text, CR.
 std::vector<unsigned char> Tail(const std::string& text) {
-    std::vector<unsigned char> tail(1, static_cast<unsigned char>(text.size()));
-    tail.insert(tail.end(), text.begin(), text.end());
-    tail.push_back('\r');
-    return tail;
+    std::string bytes = static_cast<char>(text.size()) + text + '\r';
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // The arguments after element 0 that Tail gives, checking the vector's shape.
