@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "argv.hpp"
+#include "glob_match.hpp"
 #include "real_mode.hpp"
 
 namespace {
@@ -45,13 +46,6 @@ size_t Address(const Real_Registers& r) {
     return r.edx & 0xffff;
 }
 
-// Whether the 8.3 Name matches Pattern (only the * and ? forms used here).
-bool Matches(const char* pattern, const char* name) {
-    if (*pattern == '\0') return *name == '\0';
-    if (*pattern == '*') return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
-    return *name != '\0' && (*pattern == '?' || *pattern == *name) && Matches(pattern + 1, name + 1);
-}
-
 // FindFirst and FindNext: the DTA's reserved bytes hold the search, the
 // pattern at 01h and the next entry at 00h; the found name goes to 1Eh.
 bool Search(Real_Registers& r, bool first) {
@@ -65,7 +59,7 @@ bool Search(Real_Registers& r, bool first) {
     }
     for (size_t i = static_cast<unsigned char>(area[0]); i < disk.size(); ++i) {
         bool excluded = disk[i].attributes & ~area[20] & 0x16;
-        if (excluded || !Matches(area + 1, disk[i].name.c_str())) continue;
+        if (excluded || !Glob_Matches(area + 1, disk[i].name.c_str())) continue;
         area[0] = static_cast<char>(i + 1);
         std::strcpy(area + 0x1e, disk[i].name.c_str());
         return true;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "argv.hpp"
+#include "glob_match.hpp"
 
 namespace {
 
@@ -52,14 +52,6 @@ bool Same_Text(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-// * matches any run of characters, ? any one; letters in either case.
-bool Matches(const char* pattern, const char* name) {
-    if (*pattern == '\0') return *name == '\0';
-    if (*pattern == '*') return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
-    if (*name == '\0') return false;
-    return (*pattern == '?' || toupper(*pattern) == toupper(*name)) && Matches(pattern + 1, name + 1);
-}
-
 size_t Directory_End(const std::string& path) {
     size_t end = path.find_last_of("\\/:");
     return end == std::string::npos ? 0 : end + 1;
@@ -75,7 +67,7 @@ bool Fake_Find_Next(char name[Found_Name_Size]) {
         const std::string& path = files[search.next].path;
         size_t end = Directory_End(path);
         if (!Same_Text(path.substr(0, end), search.directory)) continue;
-        if (!Matches(search.pattern.c_str(), path.c_str() + end)) continue;
+        if (!Glob_Matches(search.pattern.c_str(), path.c_str() + end)) continue;
         std::strcpy(name, path.c_str() + end);
         ++search.next;
         return true;
