@@ -1,8 +1,8 @@
 #!/bin/sh
 # Checks the Debian packages in dist/: their name and control fields,
 # their contents, lintian's verdict when lintian is installed, and the
-# installed program itself, unpacked into a temporary root and run in
-# both modes with its output compared byte for byte.
+# installed program itself, installed by dpkg into a temporary root and
+# run in both modes with its output compared byte for byte.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
@@ -58,11 +58,34 @@ run_tern() {  # root, stdin text (printf format, or - for none), arguments...
   echo $? >"$work/status"
 }
 
-# The unpacked program in argument mode, in interactive mode, and at the
+# Installs a package with dpkg into an empty root of its own.  That root
+# has no C library, so the dependency is checked against the host's, the
+# one the installed program then runs with.
+install_into() {  # package file, architecture, root
+  mkdir -p "$3/var/lib/dpkg/info" "$3/var/lib/dpkg/updates"
+  : >"$3/var/lib/dpkg/status"
+  dpkg --root="$3" --add-architecture "$2" &&
+      dpkg --root="$3" --force-depends -i "$1" >"$work/dpkg" 2>&1 &&
+      dpkg --root="$3" -s tern | grep -qx 'Status: install ok installed' ||
+      { fail "$1: dpkg could not install it: $(cat "$work/dpkg")"; return 1; }
+  need=$(dpkg-deb --field "$1" Depends | sed -n 's/^libc6 (>= \(.*\))$/\1/p')
+  have=$(dpkg-query -W -f='${Version}' "libc6:$2" 2>/dev/null)
+  dpkg --compare-versions "$have" ge "$need" ||
+      fail "$1: needs libc6 $need, the host's libc6:$2 is '$have'"
+}
+
+# Removes the package from its root again: nothing of it may stay.
+remove_from() {  # package file, root
+  dpkg --root="$2" -r tern >"$work/dpkg" 2>&1 || fail "$1: dpkg could not remove it: $(cat "$work/dpkg")"
+  left=$(cd "$2" && find usr -type f 2>/dev/null)
+  [ -z "$left" ] || fail "$1: removing it left $left"
+}
+
+# The installed program in argument mode, in interactive mode, and at the
 # end of input; and its manual, which must render without a warning.
 check_installed() {  # package file, architecture
   root=$work/root-$2
-  dpkg -x "$1" "$root" || { fail "$1: dpkg -x failed"; return; }
+  install_into "$1" "$2" "$root" || return
   case "$2:$(file -b "$root/usr/bin/tern")" in
     amd64:"ELF 64-bit"*x86-64* | i386:"ELF 32-bit"*80386*) ;;
     *) fail "$1: usr/bin/tern is no $2 program: $(file -b "$root/usr/bin/tern")" ;;
@@ -87,6 +110,7 @@ check_installed() {  # package file, architecture
   gzip -dc "$root/usr/share/man/man1/tern.1.gz" |
       groff -ww -t -man -Tutf8 -rLL=78n -z >"$work/warnings" 2>&1
   [ -s "$work/warnings" ] && fail "$1: the installed manual warns: $(cat "$work/warnings")"
+  remove_from "$1" "$root"
 }
 
 for arch in amd64 i386; do
