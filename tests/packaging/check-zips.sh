@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the Windows and DOS zips in dist/: exactly the expected files,
 # flat; the program the same bytes as its build made; README.TXT and
-# MANUAL.TXT with CR LF line ends; only 8.3 names in the DOS zip.  A zip
+# MANUAL.TXT in plain ASCII (what every DOS and Windows console shows)
+# with CR LF line ends; only 8.3 names in the DOS zip.  A zip
 # whose build is not in the tree yet (no toolchain file) is skipped.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,8 @@ check_zip() {  # system, program name, the build's program, file kind
   file -b "$work/$1/$2" | grep -q "$4" || fail "$zip: $2 is no $4: $(file -b "$work/$1/$2")"
   for text in README.TXT MANUAL.TXT; do
     all_crlf "$work/$1/$text" || fail "$zip: $text has a line that does not end in CR LF"
+    LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$work/$1/$text" &&
+        fail "$zip: $text holds characters other than printable ASCII"
   done
 }
 
