@@ -24,23 +24,12 @@ else()
   message(STATUS "groff not found: the zip will hold no MANUAL.TXT")
 endif()
 
-if(TERN_SYSTEM STREQUAL "win32")
-  # Windows: tern.exe, as the build names it.
+# The program as its build names it: tern.exe on Windows, TERN.EXE on DOS,
+# where platform/dos defines the target.
+if(TARGET tern)
   install(TARGETS tern RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
 else()
-  # DOS: TERN.EXE is made under platform/dos by a build step of its own;
-  # it is looked up when the zip is made, when it exists.
-  install(CODE "
-    set(program \"${CMAKE_BINARY_DIR}/platform/dos/TERN.EXE\")
-    if(NOT EXISTS \"\${program}\")
-      file(GLOB_RECURSE program \"${CMAKE_BINARY_DIR}/platform/dos/TERN.EXE\")
-    endif()
-    list(LENGTH program found)
-    if(NOT found EQUAL 1)
-      message(FATAL_ERROR \"expected one TERN.EXE under ${CMAKE_BINARY_DIR}/platform/dos, found \${found}\")
-    endif()
-    file(INSTALL \"\${program}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
-    " COMPONENT zip EXCLUDE_FROM_ALL)
+  message(WARNING "no target tern in this build: its zip will hold no program")
 endif()
 
 set(CPACK_GENERATOR ZIP)

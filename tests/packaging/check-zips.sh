@@ -44,9 +44,7 @@ if have_build mingw-i686.cmake "Windows build"; then
   check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386"
 fi
 if have_build dos-i386.cmake "DOS build"; then
-  dos_program=$top/build/dos/platform/dos/TERN.EXE
-  [ -f "$dos_program" ] || dos_program=$(find "$top/build/dos/platform/dos" -name TERN.EXE 2>/dev/null)
-  check_zip dos TERN.EXE "${dos_program:-no TERN.EXE under build/dos/platform/dos}" "MS-DOS executable"
+  check_zip dos TERN.EXE "$top/build/dos/platform/dos/TERN.EXE" "MS-DOS executable"
   check_short_names "$top/dist/tern-$version-dos.zip"
 fi
 finish "zips"
