@@ -1,5 +1,7 @@
 // A program that faults on purpose, with the fault filter of the Windows
 // build installed as tern installs it: its one argument names the fault.
+// Two ends that tern cannot be driven into from outside come along: memory
+// that msvcrt.dll refuses, and a message that holds a carriage return.
 //
 // It leaves standard output's line open first, so a test also sees that
 // the report shut down the text streams before it wrote, whatever stack
@@ -7,7 +9,9 @@
 #include <string.h>
 #include <windows.h>
 
+#include "startup/errors.hpp"
 #include "startup/faults.hpp"
+#include "startup/memory.hpp"
 #include "startup/termination.hpp"
 #include "text/text_io.hpp"
 
@@ -44,6 +48,11 @@ void Illegal_Instruction() { asm volatile("ud2"); }
 // An exception code that no part of the system knows.
 void Unknown_Exception() { RaiseException(0xE0546E72, 0, 0, nullptr); }
 
+// More than a 32-bit process can ever be given.
+void Exhaust_The_Heap() { Allocate(static_cast<size_t>(3) << 30); }
+
+void Raise_With_Carriage_Return() { Raise(Error_Kind::Program, "one\rtwo\r"); }
+
 struct Fault {
     const char* Name;
     void (*Cause)();
@@ -58,6 +67,8 @@ const Fault faults[] = {
     {"divide-by-zero", Divide_By_Zero},
     {"illegal-instruction", Illegal_Instruction},
     {"unknown-exception", Unknown_Exception},
+    {"heap-exhausted", Exhaust_The_Heap},
+    {"carriage-return-in-message", Raise_With_Carriage_Return},
 };
 
 }  // namespace

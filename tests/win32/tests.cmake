@@ -6,7 +6,8 @@
 add_executable(faulting
     win32/faulting.cpp
     ${PROJECT_SOURCE_DIR}/startup/faults-win32.cpp
-    ${PROJECT_SOURCE_DIR}/startup/raise.cpp)
+    ${PROJECT_SOURCE_DIR}/startup/raise.cpp
+    ${PROJECT_SOURCE_DIR}/startup/memory.cpp)
 target_include_directories(faulting PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(faulting PRIVATE tern_core tern_no_exceptions tern_program_settings)
 add_test(NAME faults

@@ -7,7 +7,7 @@
 # here, away from every pipe, and serves the whole run.
 set -eu
 : "${WINEPREFIX:?the prefix of the test run}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 unset DISPLAY
 log="$WINEPREFIX.log"
 
