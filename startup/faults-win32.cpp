@@ -4,8 +4,8 @@
 //
 // The report runs on a stack of its own.  A stack overflow reaches the
 // filter on the last page of the thread's stack, too little for the C
-// library's stdio and exit, so the filter switches to a static stack
-// before it raises; it touches nothing on the way but its table.
+// library's stdio and exit, so the filter moves to a static stack first
+// and finds the error there; on the faulting stack it only reads a flag.
 //
 // How the exceptions map to errors:
 //   EXCEPTION_STACK_OVERFLOW            storage error
