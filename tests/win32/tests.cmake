@@ -35,6 +35,7 @@ if(CMAKE_CROSSCOMPILING)
   set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
   set_tests_properties(unit e2e faults PROPERTIES
       FIXTURES_REQUIRED wine
+      TIMEOUT 300
       ENVIRONMENT "${wine_environment}"
       ENVIRONMENT_MODIFICATION DISPLAY=unset:)
   set_tests_properties(unit PROPERTIES WORKING_DIRECTORY ${wine_prefix}/drive_c)
