@@ -31,6 +31,7 @@ def _limit(setup):
 
 
 def make_files(case, system, folder):
+    """Makes the files that the case needs in its folder, subfolders too."""
     for name, data in case.files(system):
         path = os.path.join(folder, *name.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)

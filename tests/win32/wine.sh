@@ -13,9 +13,15 @@ log="$WINEPREFIX.log"
 
 case "${1:-}" in
   start)
+    # Only a prefix that an earlier test run made is thrown away.
+    if [ -e "$WINEPREFIX" ] && [ ! -e "$WINEPREFIX/.tern-tests" ]; then
+      echo "$WINEPREFIX exists and was not made by the tests; not touching it" >&2
+      exit 1
+    fi
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
+    : >"$WINEPREFIX/.tern-tests"
     wineserver -p120 </dev/null >"$log" 2>&1
     if ! wineboot -i </dev/null >>"$log" 2>&1; then cat "$log"; exit 1; fi
     echo "wine prefix ready: $WINEPREFIX"
