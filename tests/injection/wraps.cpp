@@ -35,11 +35,13 @@ size_t Allocations_Asked() { return allocations_asked; }
 
 long Blocks_Live() { return blocks_live; }
 
+// Fails on the stream armed for it; passes every other push-back on.
 extern "C" int __wrap_ungetc(int item, FILE* stream) {
     if (stream != nullptr && stream == failing_push_back) return EOF;
     return __real_ungetc(item, stream);
 }
 
+// Counts the block it hands out, unless this is an allocation to fail.
 extern "C" void* __wrap_malloc(size_t size) {
     if (Fails_Now()) return nullptr;
     void* block = __real_malloc(size);
@@ -47,7 +49,8 @@ extern "C" void* __wrap_malloc(size_t size) {
     return block;
 }
 
-// A failed realloc leaves the block as it was, as the C library's does.
+// A failed realloc leaves the block as it was, as the C library's does;
+// only a realloc of null makes a new block.
 extern "C" void* __wrap_realloc(void* block, size_t size) {
     if (Fails_Now()) return nullptr;
     void* moved = __real_realloc(block, size);
@@ -55,6 +58,7 @@ extern "C" void* __wrap_realloc(void* block, size_t size) {
     return moved;
 }
 
+// Counts the block given back.
 extern "C" void __wrap_free(void* block) {
     if (block != nullptr) --blocks_live;
     __real_free(block);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+// The stream reads through Read; nothing else is scripted.
 Scripted_Input::Scripted_Input(const std::string& bytes, size_t piece, size_t fail_at, bool regular)
     : bytes_(bytes), piece_(piece == 0 ? 1 : piece), fail_at_(fail_at) {
     cookie_io_functions_t io = {};
@@ -28,6 +29,7 @@ ssize_t Scripted_Input::Read(void* self, char* buffer, size_t size) {
     return static_cast<ssize_t>(count);
 }
 
+// Unbuffered, as standard output is, so each write reaches Write at once.
 Scripted_Output::Scripted_Output(size_t room, bool short_writes)
     : room_(room), short_writes_(short_writes) {
     cookie_io_functions_t io = {};
@@ -38,11 +40,7 @@ Scripted_Output::Scripted_Output(size_t room, bool short_writes)
     Open(file_, stream_, -1, File_Mode::Out_File);
 }
 
-// Nothing is left for the C library to write when the stream goes.
-Scripted_Output::~Scripted_Output() {
-    room_ = Never;
-    fclose(stream_);
-}
+Scripted_Output::~Scripted_Output() { fclose(stream_); }
 
 // A write that fails takes nothing: the C library then sets the error
 // indicator.  It would do that for -1 too, but an unbuffered fwrite of
