@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Runs the end-to-end case table against TERN.EXE under DOSBox.
 
-    run_dos.py --program TERN.EXE --testrun TESTRUN.EXE --cases FILE [NAME...]
+    run_dos.py --program PROGRAM.EXE --testrun TESTRUN.EXE --cases FILE [NAME...]
 
 All cases run in one DOSBox start: a temporary folder, mounted as C:,
 gets the programs, each case's standard input and one batch file with a
 line per case.  DOS's shell cannot redirect standard error, so each line
-runs TESTRUN.EXE, which puts standard error in a file, runs TERN.EXE and
+runs TESTRUN.EXE, which puts standard error in a file, runs the program and
 writes its exit status and the free XMS memory before and after the run
 to another file.  DOSBox's own exit status says nothing, so a case whose
 status file is missing did not end.
@@ -55,7 +55,7 @@ def dos_argument(arg):
     return f'"{text}"' if text == "" or " " in text or "\t" in text else text
 
 
-def batch_line(number, case):
+def batch_line(number, case, program):
     """The batch line of case Number, or None if DOS cannot run it."""
     if case.setup(SYSTEM) or case.stdin_kind(SYSTEM) != "file":
         return None
@@ -63,7 +63,7 @@ def batch_line(number, case):
     if None in words:
         return None
     tail = "".join(" " + w for w in words)
-    line = f"TESTRUN.EXE E{number}.TXT S{number}.TXT TERN.EXE{tail}"
+    line = f"TESTRUN.EXE E{number}.TXT S{number}.TXT {program}{tail}"
     if len(line) - len("TESTRUN.EXE") > 126:
         return None
     return f"{line} < I{number}.TXT > O{number}.TXT"
@@ -107,11 +107,12 @@ def main():
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     chosen, skipped, lines = [], 0, ["@ECHO OFF"]
+    program = os.path.basename(options.program).upper()
     with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:
         for case in table.load(options.cases):
             if options.names and case.name not in options.names:
                 continue
-            line = batch_line(len(chosen), case) if case.applies_to(SYSTEM) else None
+            line = batch_line(len(chosen), case, program) if case.applies_to(SYSTEM) else None
             if line is None:
                 skipped += 1
                 continue
@@ -121,7 +122,7 @@ def main():
             lines.append(line)
         with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
-        shutil.copy(options.program, os.path.join(folder, "TERN.EXE"))
+        shutil.copy(options.program, os.path.join(folder, program))
         shutil.copy(options.testrun, os.path.join(folder, "TESTRUN.EXE"))
         run_dosbox(folder)
         failed = 0

@@ -17,3 +17,5 @@ cmake --build build/dos -j "$jobs"
 dos=build/dos/platform/dos
 python3 tests/e2e/run_dos.py --program $dos/TERN.EXE --testrun $dos/TESTRUN.EXE \
         --cases tests/e2e/cases.txt
+python3 tests/e2e/run_dos.py --program $dos/FAULTS.EXE --testrun $dos/TESTRUN.EXE \
+        --cases platform/dos/tests/faults.txt

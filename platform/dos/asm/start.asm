@@ -14,6 +14,7 @@
 
 extern tern_bss_start, tern_bss_end, tern_memory_end
 extern tern_exceptions              ; faults.asm: one entry per vector
+extern install_dos_handlers         ; interrupts.asm
 extern tern_c_start, main, exit
 extern tern_argument_count, tern_argument_vector
 
@@ -55,6 +56,7 @@ real_start:
         call    find_xms
         jc      refuse_xms
         call    build_tables
+        call    install_dos_handlers
         jmp     enter_protected_mode
 
 ; An 8086 keeps flag bits 12-15 set, a 286 in real mode keeps them clear;

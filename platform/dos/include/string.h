@@ -13,6 +13,7 @@ void* memmove(void* target, const void* source, size_t length);
 void* memset(void* target, int value, size_t length);
 int memcmp(const void* a, const void* b, size_t length);
 size_t strlen(const char* text);
+int strcmp(const char* a, const char* b);
 
 #ifdef __cplusplus
 }

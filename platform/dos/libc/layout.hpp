@@ -20,7 +20,7 @@ static_assert(offsetof(Real_Registers, es) == 30, "RR_ES");
 static_assert(offsetof(Real_Registers, flags) == 32, "RR_FLAGS");
 static_assert(sizeof(Real_Registers) == 36, "RR_SIZE");
 
-const size_t Transfer_Block_Size = 16384;  // TRANSFER_SIZE
+const size_t Transfer_Block_Size = 8192;   // TRANSFER_SIZE
 const uint8_t Gate_Interrupt = 0;          // GATE_INTERRUPT
 const uint8_t Gate_Far_Call = 1;           // GATE_FAR_CALL
 

@@ -5,12 +5,14 @@
 #include <string.h>
 
 #include "dos.hpp"
+#include "layout.hpp"
 #include "stream.hpp"
 #include "text_mode.hpp"
 
 namespace {
 
-char input_buffer[4096];
+// As large as the transfer buffer, so that each read fills it.
+char input_buffer[Transfer_Block_Size];
 
 // Refills Stream's buffer; false at the end of input or when DOS fails.
 bool Fill(FILE* stream) {

@@ -36,3 +36,8 @@ size_t strlen(const char* text) {
     while (text[length] != '\0') ++length;
     return length;
 }
+
+int strcmp(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}

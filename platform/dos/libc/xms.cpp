@@ -4,16 +4,14 @@
 
 #include "dos.hpp"
 
+// The handles live where the real-mode Ctrl-C handler finds them too
+// (interrupts.asm); 0 marks a free entry, as XMS never gives handle 0.
+extern "C" uint16_t tern_xms_handles[];
+
 namespace {
 
-struct Held_Block {
-    void* start;
-    uint16_t handle;
-    bool held;
-};
-
-// DOS drivers offer a few dozen handles in all; the heap needs a few.
-Held_Block held_blocks[32];
+const size_t Handle_Count = 32;  // XMS_HANDLE_COUNT in layout.inc
+void* block_starts[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
     Real_Mode_Far_Call(registers);
@@ -34,17 +32,25 @@ void Free_Handle(uint16_t handle) {
     Xms_Call(free);
 }
 
-Held_Block* Free_Slot() {
-    for (Held_Block& block : held_blocks)
-        if (!block.held) return &block;
-    return nullptr;
+// The index of a free entry, or Handle_Count when all are taken.
+size_t Free_Entry() {
+    size_t entry = 0;
+    while (entry < Handle_Count && tern_xms_handles[entry] != 0) ++entry;
+    return entry;
+}
+
+// Frees the block of entry Entry, marking the entry free first.
+void Release_Entry(size_t entry) {
+    uint16_t handle = tern_xms_handles[entry];
+    tern_xms_handles[entry] = 0;
+    Free_Handle(handle);
 }
 
 }  // namespace
 
 void* Xms_Obtain(size_t& size) {
-    Held_Block* slot = Free_Slot();
-    if (slot == nullptr || size > 0xffff * 1024u - 16) return nullptr;
+    size_t entry = Free_Entry();
+    if (entry == Handle_Count || size > 0xffff * 1024u - 16) return nullptr;
     uint32_t kilobytes = static_cast<uint32_t>((size + 16 + 1023) / 1024);
     Real_Registers allocate = Xms_Registers(0x09, kilobytes);
     if (!Xms_Call(allocate)) return nullptr;
@@ -58,26 +64,19 @@ void* Xms_Obtain(size_t& size) {
     uint32_t linear = (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
     uint32_t aligned = (linear + 15) & ~15u;
     size = kilobytes * 1024 - (aligned - linear);
-    *slot = Held_Block{From_Linear(aligned), handle, true};
-    return slot->start;
+    block_starts[entry] = From_Linear(aligned);
+    tern_xms_handles[entry] = handle;
+    return block_starts[entry];
 }
 
 void Xms_Give_Back(void* block) {
-    for (Held_Block& held : held_blocks) {
-        if (held.held && held.start == block) {
-            held.held = false;
-            Free_Handle(held.handle);
-            return;
-        }
-    }
+    for (size_t entry = 0; entry < Handle_Count; ++entry)
+        if (tern_xms_handles[entry] != 0 && block_starts[entry] == block) Release_Entry(entry);
 }
 
 void Xms_Release_All() {
-    for (Held_Block& held : held_blocks) {
-        if (!held.held) continue;
-        held.held = false;
-        Free_Handle(held.handle);
-    }
+    for (size_t entry = 0; entry < Handle_Count; ++entry)
+        if (tern_xms_handles[entry] != 0) Release_Entry(entry);
 }
 
 uint32_t Xms_Free_Kilobytes() {
