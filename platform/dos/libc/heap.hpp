@@ -19,7 +19,7 @@ struct Arena_Source {
 class Heap {
 public:
     // The smallest arena asked of the source.
-    static const size_t Minimum_Arena = 256 * 1024;
+    static const size_t Minimum_Arena = 64 * 1024;
 
     explicit constexpr Heap(Arena_Source source) : source_(source) {}
 
