@@ -216,9 +216,10 @@ tern_load_segment       dw 0
 tern_psp_segment        dw 0
 tern_real_ss            dw 0
 tern_real_sp            dw 0
-                        dw 0
+                        dw 0        ; keeps the doublewords aligned
 tern_load_linear        dd 0
 tern_xms_entry          dd 0        ; far address of the XMS driver
+; Pseudo-descriptors: limit, then linear base; padded to 8 bytes.
 tern_gdtr               dw gdt_end - gdt - 1
                         dd 0
                         dw 0
