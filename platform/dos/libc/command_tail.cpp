@@ -34,8 +34,19 @@ void Scan(const char* tail, size_t length, size_t& words, size_t& characters,
 
 }  // namespace
 
-char** Split_Command_Tail(const char* program, const char* tail, size_t length, int& count) {
+// The text of Command_Tail up to its carriage return or its length byte.
+size_t Tail_Length(const unsigned char* command_tail) {
+    size_t most = command_tail[0] < 126 ? command_tail[0] : 126;
+    size_t length = 0;
+    while (length < most && command_tail[1 + length] != '\r') ++length;
+    return length;
+}
+
+char** Build_Argument_Vector(const char* program, const unsigned char* command_tail, int* count) {
+    const char* tail = reinterpret_cast<const char*>(command_tail + 1);
+    size_t length = Tail_Length(command_tail);
     size_t words, characters;
+    *count = 0;
     Scan(tail, length, words, characters, nullptr, nullptr);
     size_t program_length = strlen(program) + 1;
     size_t pointers = (words + 2) * sizeof(char*);
@@ -46,6 +57,6 @@ char** Split_Command_Tail(const char* program, const char* tail, size_t length, 
     vector[0] = text;
     Scan(tail, length, words, characters, vector + 1, text + program_length);
     vector[words + 1] = nullptr;
-    count = static_cast<int>(words + 1);
+    *count = static_cast<int>(words + 1);
     return vector;
 }

@@ -10,9 +10,13 @@
 
 #include <stddef.h>
 
-// The vector of Program followed by the words of Tail (Length characters),
-// ended by a null pointer, in one block from malloc; Count is set to the
-// number of words plus one.  Null when memory runs out.
-char** Split_Command_Tail(const char* program, const char* tail, size_t length, int& count);
+// The vector of Program_Path followed by the words of Command_Tail (a copy
+// of the 128 bytes at offset 80h of the PSP: a length byte, up to 126
+// characters, a carriage return), ended by a null pointer, in one block
+// from malloc; Count is set to the number of elements before the null.
+// Null, with Count 0, when memory runs out.  The fuller start-up offers
+// the same call.
+char** Build_Argument_Vector(const char* program_path, const unsigned char* command_tail,
+                             int* count);
 
 #endif

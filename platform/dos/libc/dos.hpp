@@ -31,8 +31,8 @@ const char* Command_Tail(size_t& length);
 // Calls the XMS driver's entry with Registers, which it updates.
 void Real_Mode_Far_Call(Real_Registers& registers);
 
-// DOS function AH with the other registers zero but those set by the
-// caller afterwards: a fresh register set for INT 21h.
+// Registers for INT 21h function Function: AH set, everything else zero
+// until the caller fills in what the function takes.
 Real_Registers Dos_Registers(uint8_t function);
 
 // Runs INT 21h; true unless DOS set the carry flag.

@@ -39,11 +39,13 @@ const char* Command_Tail(size_t& length) {
     return text;
 }
 
+// Nothing has used the PSP's default transfer area yet, so the tail in it
+// is still whole.
 void tern_c_start() {
     Run_Constructors();
-    size_t length;
-    const char* tail = Command_Tail(length);
-    tern_argument_vector = Split_Command_Tail(Program_Path(), tail, length, tern_argument_count);
+    unsigned char tail[128];
+    memcpy(tail, static_cast<const char*>(From_Segment(Psp_Segment())) + 0x80, sizeof tail);
+    tern_argument_vector = Build_Argument_Vector(Program_Path(), tail, &tern_argument_count);
     if (tern_argument_vector == nullptr) {
         fputs("no memory for the arguments\n", stderr);
         exit(1);

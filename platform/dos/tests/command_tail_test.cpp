@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> Split(const std::string& tail) {
+// Tail as DOS stores it: length byte, text, carriage return.
+std::vector<unsigned char> Psp_Tail(const std::string& text) {
+    std::vector<unsigned char> tail(128, 0);
+    tail[0] = static_cast<unsigned char>(text.size());
+    memcpy(&tail[1], text.data(), text.size());
+    tail[1 + text.size()] = '\r';
+    return tail;
+}
+
+std::vector<std::string> Split(const std::string& text) {
     int count = -1;
-    char** vector = Split_Command_Tail("C:\\TERN.EXE", tail.data(), tail.size(), count);
+    char** vector = Build_Argument_Vector("C:\\TERN.EXE", Psp_Tail(text).data(), &count);
     std::vector<std::string> words;
     for (int i = 0; i < count; ++i) words.push_back(vector[i]);
     EXPECT_EQ(vector[count], nullptr);
@@ -41,13 +51,20 @@ TEST(Command_Tail, SplitsAtBlanksAndGroupsWithQuotes) {
     }
 }
 
-// The tail's length, not a NUL, ends it.
-TEST(Command_Tail, TakesExactlyLengthCharacters) {
+// The length byte or the carriage return ends the tail, whichever comes
+// first.
+TEST(Command_Tail, EndsAtItsLengthOrItsCarriageReturn) {
+    std::vector<unsigned char> tail = Psp_Tail("ab cd");
+    tail[0] = 4;
     int count = 0;
-    char** vector = Split_Command_Tail("P", "ab cd", 4, count);
+    char** vector = Build_Argument_Vector("P", tail.data(), &count);
     ASSERT_EQ(count, 3);
-    EXPECT_STREQ(vector[1], "ab");
     EXPECT_STREQ(vector[2], "c");
+    free(vector);
+    tail = Psp_Tail("ab\rcd");
+    vector = Build_Argument_Vector("P", tail.data(), &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(vector[1], "ab");
     free(vector);
 }
 
