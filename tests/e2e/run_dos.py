@@ -13,6 +13,11 @@ status file is missing did not end.
 
 A case is skipped on DOS when it needs a setup or a pipe that DOS cannot
 give, or arguments that a DOS command line cannot carry.
+
+    run_dos.py --refusal --program PROGRAM.EXE
+
+checks instead that the program refuses to start without an XMS driver:
+exit status 2 (read through ERRORLEVEL) and nothing on standard output.
 """
 import argparse
 import os
@@ -90,22 +95,46 @@ def result(folder, number, case):
     return problems
 
 
-def run_dosbox(folder):
+def run_dosbox(folder, extra=""):
     with open(os.path.join(folder, "DOSBOX.CNF"), "w") as f:
-        f.write(CONFIG.format(folder=folder))
+        f.write(CONFIG.format(folder=folder) + extra)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
                    timeout=TIMEOUT, check=False)
 
 
+def refusal(program):
+    """The run without XMS: a list of problems."""
+    with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:
+        shutil.copy(program, os.path.join(folder, "PROGRAM.EXE"))
+        lines = ["@ECHO OFF", "PROGRAM.EXE < NUL > OUT.TXT", "IF ERRORLEVEL 3 GOTO END",
+                 "IF ERRORLEVEL 2 ECHO refused> STATUS.TXT", ":END"]
+        with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        run_dosbox(folder, "[dos]\nxms=false\n")
+        problems = []
+        if read(folder, "STATUS.TXT") is None:
+            problems.append("exit status is not 2")
+        if read(folder, "OUT.TXT") != b"":
+            problems.append(f"standard output: {read(folder, 'OUT.TXT')!r}")
+        return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--testrun", required=True)
-    parser.add_argument("--cases", required=True)
+    parser.add_argument("--refusal", action="store_true")
+    parser.add_argument("--testrun")
+    parser.add_argument("--cases")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
+    if options.refusal:
+        problems = refusal(options.program)
+        print(f"{'FAIL' if problems else 'ok  '} refused without XMS")
+        for p in problems:
+            print(f"     {p}")
+        return 1 if problems else 0
     chosen, skipped, lines = [], 0, ["@ECHO OFF"]
     program = os.path.basename(options.program).upper()
     with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:

@@ -19,3 +19,4 @@ python3 tests/e2e/run_dos.py --program $dos/TERN.EXE --testrun $dos/TESTRUN.EXE 
         --cases tests/e2e/cases.txt
 python3 tests/e2e/run_dos.py --program $dos/FAULTS.EXE --testrun $dos/TESTRUN.EXE \
         --cases platform/dos/tests/faults.txt
+python3 tests/e2e/run_dos.py --refusal --program $dos/TERN.EXE
