@@ -10,26 +10,33 @@
 
 namespace {
 
-// Arenas from the host's heap, within a budget; counts what it holds.
+// Arenas from the host's heap, aligned by hand, within a budget; counts
+// what it holds.
 struct Fake_Source {
+    struct Held {
+        void* raw;
+        size_t size;
+    };
     static size_t budget, held;
     static void* Obtain(size_t& size) {
         if (size > budget) return nullptr;
         size = (size + 4095) / 4096 * 4096;
         budget -= size;
         ++held;
-        void* arena = aligned_alloc(16, size + 16);
-        sizes()[arena] = size;
+        void* raw = malloc(size + 16);
+        void* arena = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(raw) + 15) & ~uintptr_t{15});
+        arenas()[arena] = Held{raw, size};
         return arena;
     }
     static void Give_Back(void* arena) {
-        budget += sizes()[arena];
-        sizes().erase(arena);
+        Held block = arenas()[arena];
+        budget += block.size;
+        arenas().erase(arena);
         --held;
-        free(arena);
+        free(block.raw);
     }
-    static std::map<void*, size_t>& sizes() {
-        static std::map<void*, size_t> map;
+    static std::map<void*, Held>& arenas() {
+        static std::map<void*, Held> map;
         return map;
     }
 };
