@@ -84,7 +84,11 @@ def main():
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
     passed = failed = skipped = 0
-    for case in table.load(options.cases):
+    cases = table.load(options.cases)
+    unknown = set(options.names) - {case.name for case in cases}
+    if unknown:
+        parser.error(f"no such case: {', '.join(sorted(unknown))}")
+    for case in cases:
         if options.names and case.name not in options.names:
             continue
         setup_words = [w.split("=", 1)[0] for w in case.setup(options.system)]

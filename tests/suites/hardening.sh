@@ -30,7 +30,7 @@ python3 tests/e2e/run.py --system posix --program build/x86_64/tern --cases test
     --launcher=--leak-check=full --launcher=--errors-for-leak-kinds=definite,indirect \
     exit-after-two-command-lines end-of-input-after-commands a-nul-cuts-the-command \
     lines-longer-than-a-chunk-are-dispatched-whole arguments-are-joined-with-one-blank-each \
-    form-feed-after-line-end-from-a-file-is-dropped standard-output-closed \
+    page-mark-after-a-line-end-is-dropped-from-a-file standard-output-closed \
     standard-input-that-cannot-be-read
 
 echo "-- stress"
