@@ -8,7 +8,8 @@ A case file is a sequence of blocks:
       repeat  N "text"        N copies of text go before stdin
       stdin-kind file|pipe    how standard input reaches the program (file)
       file    NAME "text"     a file made in the case's folder before the run;
-                              NAME is relative, "/" separates folders
+                              NAME is relative, "/" separates folders; {N*c}
+                              in the text stands for N copies of c
       setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
                               limit-as=BYTES
       stdout  "text"          expected standard output
@@ -24,6 +25,7 @@ In expected texts {place} stands for "file:line", {any} for any text and
 On systems whose text mode writes CR LF, each line feed of an expected text
 is read as CR LF: the line-end rule lives in expected_bytes alone.
 """
+import os
 import re
 
 SYSTEMS = ("posix", "win32", "dos")
@@ -45,6 +47,12 @@ def unescape(text):
             out += _ESCAPES[text[i + 1]]
             i += 2
     return bytes(out)
+
+
+def _repeated(text):
+    """Text with each {N*c} replaced by N copies of c."""
+    return re.sub(rb"\{([0-9]+)\*(.)\}", lambda m: m.group(2) * int(m.group(1)), text,
+                  flags=re.DOTALL)
 
 
 def _quoted(value, where):
@@ -81,8 +89,16 @@ class Case:
         made = []
         for value in self._get("file", system) or []:
             name, text = value.split(None, 1)
-            made.append((name, _quoted(text, self.where)))
+            made.append((name, _repeated(_quoted(text, self.where))))
         return made
+
+    def make_files(self, system, folder):
+        """Makes the files that the case needs in Folder, subfolders too."""
+        for name, data in self.files(system):
+            path = os.path.join(folder, *name.split("/"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
 
     def stdin_kind(self, system):
         kind = self._get("stdin-kind", system)
@@ -99,7 +115,7 @@ class Case:
         """A compiled pattern for the expected bytes of stream on system."""
         value = self._get(stream, system)
         text = _quoted(value[0], self.where) if value else b""
-        text = re.sub(rb"\{([0-9]+)\*(.)\}", lambda m: m.group(2) * int(m.group(1)), text)
+        text = _repeated(text)
         if system in CRLF_SYSTEMS:
             text = text.replace(b"\n", b"\r\n")
         pattern = re.escape(text)

@@ -33,18 +33,9 @@ def _limit(setup):
     return apply
 
 
-def make_files(case, system, folder):
-    """Makes the files that the case needs in its folder, subfolders too."""
-    for name, data in case.files(system):
-        path = os.path.join(folder, *name.split("/"))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-
-
 def run_case(case, system, command, folder):
     setup = case.setup(system)
-    make_files(case, system, folder)
+    case.make_files(system, folder)
     stdin_path = os.path.join(folder, "stdin")
     data = case.stdin(system)
     with open(stdin_path, "wb") as f:

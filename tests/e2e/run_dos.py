@@ -11,6 +11,15 @@ writes its exit status and the free XMS memory before and after the run
 to another file.  DOSBox's own exit status says nothing, so a case whose
 status file is missing did not end.
 
+A case that makes files runs in a folder of its own, F<number>, which
+holds them and nothing else (its input, output and status files stay one
+level up), so that wildcard patterns see only the case's files.
+
+An argument becomes a word of the command line: quoted when it is empty
+or holds a blank or tab, taken as command-line text as it stands when it
+holds a double quote (DOS has no escape for one, so a case writes its own
+quoting: "\"*.TXT\"" passes a quoted pattern).
+
 A case is skipped on DOS when it needs a setup or a pipe that DOS cannot
 give, or arguments that a DOS command line cannot carry.
 
@@ -55,23 +64,26 @@ exit
 def dos_argument(arg):
     """Arg as the runtime's start-up splits it back, or None if it cannot be."""
     text = arg.decode("latin-1")
-    if any(c in text for c in '"\r\n<>|%\x1a\0'):
+    if any(c in text for c in '\r\n<>|%\x1a\0'):
         return None
+    if '"' in text:
+        return text
     return f'"{text}"' if text == "" or " " in text or "\t" in text else text
 
 
-def batch_line(number, case, program):
-    """The batch line of case Number, or None if DOS cannot run it."""
+def batch_lines(number, case, program):
+    """The batch lines of case Number, or None if DOS cannot run it."""
     if case.setup(SYSTEM) or case.stdin_kind(SYSTEM) != "file":
         return None
     words = [dos_argument(a) for a in case.args(SYSTEM)]
     if None in words:
         return None
-    tail = "".join(" " + w for w in words)
-    line = f"TESTRUN.EXE E{number}.TXT S{number}.TXT {program}{tail}"
-    if len(line) - len("TESTRUN.EXE") > 126:
+    up = "..\\" if case.files(SYSTEM) else ""
+    tail = f" {up}E{number}.TXT {up}S{number}.TXT {up}{program}" + "".join(" " + w for w in words)
+    if len(tail) > 126:
         return None
-    return f"{line} < I{number}.TXT > O{number}.TXT"
+    line = f"{up}TESTRUN.EXE{tail} < {up}I{number}.TXT > {up}O{number}.TXT"
+    return [f"CD F{number}", line, "CD .."] if up else [line]
 
 
 def read(folder, name):
@@ -141,14 +153,17 @@ def main():
         for case in table.load(options.cases):
             if options.names and case.name not in options.names:
                 continue
-            line = batch_line(len(chosen), case, program) if case.applies_to(SYSTEM) else None
-            if line is None:
+            number = len(chosen)
+            case_lines = batch_lines(number, case, program) if case.applies_to(SYSTEM) else None
+            if case_lines is None:
                 skipped += 1
                 continue
-            with open(os.path.join(folder, f"I{len(chosen)}.TXT"), "wb") as f:
+            with open(os.path.join(folder, f"I{number}.TXT"), "wb") as f:
                 f.write(case.stdin(SYSTEM))
+            if case.files(SYSTEM):
+                case.make_files(SYSTEM, os.path.join(folder, f"F{number}"))
             chosen.append(case)
-            lines.append(line)
+            lines += case_lines
         with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
         shutil.copy(options.program, os.path.join(folder, program))

@@ -110,12 +110,20 @@ void Close_File(int handle) {
     Dos(0x3e00, registers);
 }
 
+// For the plain split: a search that finds nothing, a file that never opens.
+bool No_Match(const char*, char[Found_Name_Size]) { return false; }
+bool No_Next(char[Found_Name_Size]) { return false; }
+int No_File(const char*) { return -1; }
+
 const Argument_System dos_system = {malloc, free, Find_First, Find_Next,
                                     Open_File, Read_File, Close_File};
+const Argument_System plain_system = {malloc, free, No_Match, No_Next,
+                                      No_File, Read_File, Close_File};
 
 }  // namespace
 
 char** Build_Argument_Vector(const char* program_path, const unsigned char* command_tail,
-                             int* count) {
-    return Build_Arguments(dos_system, program_path, command_tail, count);
+                             int* count, bool expand) {
+    return Build_Arguments(expand ? dos_system : plain_system, program_path, command_tail,
+                           count);
 }

@@ -139,6 +139,14 @@ TEST(Build_Argument_Vector, UsesTheDosCallsAsDocumented) {
     EXPECT_EQ(words, expected);
     EXPECT_EQ(problems, "");
     EXPECT_TRUE(open_files.empty());
+
+    vector = Build_Argument_Vector("P", tail.data(), &count, false);
+    ASSERT_NE(vector, nullptr);
+    words.assign(vector, vector + count);
+    std::free(vector);
+    const std::vector<std::string> split = {"P", "*.TXT", "@LIST.RSP", "@NONE.RSP", "*.TXT",
+                                            "@BIG.RSP"};
+    EXPECT_EQ(words, split);
 }
 
 }  // namespace

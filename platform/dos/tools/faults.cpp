@@ -1,7 +1,8 @@
 // FAULTS WHAT: makes the processor fault in one of several ways, holding
 // extended memory when it does, so that tests can see the runtime report
 // the fault and give the memory back.  WHAT is divide, protection, opcode,
-// stack, or break (the Ctrl-C handler's clean-up, called directly).
+// stack, break (the Ctrl-C handler's clean-up, called directly) or
+// critical (the critical-error handler's answer).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,11 +37,24 @@ int Recurse(int depth) {
     for (;;) Real_Mode_Interrupt(0x21, end);
 }
 
+// DOS calls the critical-error handler when a device fails (DOSBox never
+// does); called here as DOS would for a read from drive A: that is not
+// ready, where retry, ignore and fail are allowed, it must answer fail (3).
+int Critical_Error() {
+    Real_Registers registers{};
+    registers.eax = 0x3800;
+    registers.edi = 0x02;
+    Real_Mode_Interrupt(0x24, registers);
+    fputs((registers.eax & 0xff) == 3 ? "fail\n" : "not fail\n", stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int count, char** vector) {
     const char* what = count > 1 ? vector[1] : "";
     if (strcmp(what, "break") == 0) Control_C();
+    if (strcmp(what, "critical") == 0) return Critical_Error();
     if (malloc(1 << 20) == nullptr) return 1;
     unsigned int value = 1, zero = 0;
     if (strcmp(what, "divide") == 0) asm volatile("xorl %%edx, %%edx; divl %1" : "+a"(value) : "r"(zero) : "edx");

@@ -11,6 +11,12 @@
 #include "exec.hpp"
 #include "xms.hpp"
 
+// The tail goes to the program as it stands; this program's start-up must
+// not read the response files or search the patterns in it.
+extern "C" {
+bool tern_expand_arguments = false;
+}
+
 namespace {
 
 // The next word of Tail from Position on, copied NUL-terminated to Word
