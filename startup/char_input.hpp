@@ -4,7 +4,6 @@
 #ifndef TERN_CHAR_INPUT_HPP
 #define TERN_CHAR_INPUT_HPP
 
-#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
