@@ -85,8 +85,8 @@ def all_workloads(quick):
         _long_line_workload(1, 21, 21, False),
         _long_line_workload(16, 9, 3, False),
         _long_line_workload(128, 5, 0, False),
-        Workload("many lines (10^6)", _short_lines(1000000), OURS + PEERS, 7, 1.2),
-        Workload("dispatch, 1000 in one line", _commands_in_one_line(1000), OURS, 7, 1.05,
+        Workload("many lines (10^6)", _short_lines(1000000), OURS + PEERS, 11, 1.2),
+        Workload("dispatch, 1000 in one line", _commands_in_one_line(1000), OURS, 11, 1.05,
                  note="peers: true is built in, not comparable"),
-        Workload("dispatch, 1000 lines", _commands_one_per_line(1000), OURS, 7, 1.05),
+        Workload("dispatch, 1000 lines", _commands_one_per_line(1000), OURS, 11, 1.05),
     ]
