@@ -9,6 +9,7 @@
 #include "text/text_io.hpp"
 #include "text/ustrings.hpp"
 
+// Runs nothing: the figure is the splitter's alone.
 extern "C" int dosshell(const char* command) {
     benchmark::DoNotOptimize(command);
     return 0;
@@ -40,6 +41,7 @@ void Read_Lines(benchmark::State& state, FILE* file, size_t count, size_t bytes)
     fclose(file);
 }
 
+// One line of Range MiB without a line end but the last.
 void Get_Line_Long(benchmark::State& state) {
     const size_t length = static_cast<size_t>(state.range(0)) << 20;
     Unbounded_String text;
@@ -48,6 +50,7 @@ void Get_Line_Long(benchmark::State& state) {
 }
 BENCHMARK(Get_Line_Long)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// 100,000 lines of 14 characters.
 void Get_Line_Short(benchmark::State& state) {
     const char line[] = "# a short line";
     const size_t count = 100000;
@@ -56,6 +59,7 @@ void Get_Line_Short(benchmark::State& state) {
 }
 BENCHMARK(Get_Line_Short)->Unit(benchmark::kMillisecond);
 
+// One line of Range commands "true;".
 void Parse_Command_Line_Per_Command(benchmark::State& state) {
     const size_t count = static_cast<size_t>(state.range(0));
     Unbounded_String line;
