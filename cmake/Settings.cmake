@@ -36,3 +36,13 @@ target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
 add_library(tern_program_settings INTERFACE)
 target_link_options(tern_program_settings INTERFACE
     -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
+
+# A checking build: the sanitizers named in TERN_SANITIZE (address,undefined,
+# say) on every target, the first report ending the run.  The vptr check
+# stays off: the core has no RTTI, GoogleTest has, and the mix trips it.
+set(TERN_SANITIZE "" CACHE STRING "Sanitizers of a checking build, e.g. address,undefined")
+if(TERN_SANITIZE)
+  add_compile_options(-fsanitize=${TERN_SANITIZE} -fno-sanitize-recover=all
+      -fno-sanitize=vptr -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${TERN_SANITIZE})
+endif()

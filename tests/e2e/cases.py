@@ -7,6 +7,8 @@ A case file is a sequence of blocks:
       stdin   "text"          standard input (default: empty)
       repeat  N "text"        N copies of text go before stdin
       stdin-kind file|pipe    how standard input reaches the program (file)
+      file    NAME "text"     a file made in the case's folder before the run;
+                              NAME is relative, "/" separates folders
       setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
                               limit-as=BYTES
       stdout  "text"          expected standard output
@@ -74,6 +76,14 @@ class Case:
         stdin = self._get("stdin", system)
         return data + (_quoted(stdin[0], self.where) if stdin else b"")
 
+    def files(self, system):
+        """The files to make before the run: a list of (name, bytes)."""
+        made = []
+        for value in self._get("file", system) or []:
+            name, text = value.split(None, 1)
+            made.append((name, _quoted(text, self.where)))
+        return made
+
     def stdin_kind(self, system):
         kind = self._get("stdin-kind", system)
         return kind[0] if kind else "file"
@@ -115,7 +125,7 @@ def load(path):
                 raise ValueError(f"{where}: {key} outside a case")
             else:
                 base = key.split(".")[0]
-                if base not in ("arg", "stdin", "repeat", "stdin-kind", "setup",
+                if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
                                 "stdout", "stderr", "status", "only"):
                     raise ValueError(f"{where}: unknown key {key}")
                 case.fields.setdefault(key, []).append(value)

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Runs the end-to-end case table against one built program on this host.
 
-    run.py --system posix|win32 --program PATH [--launcher WORD]... --cases FILE [NAME...]
+    run.py --system posix|win32 --program PATH [--launcher WORD]... --cases FILE
+           [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
 status are compared byte for byte.  A launcher (wine, say) goes in front of
-the program.  The DOS build has its own runner, which reads the same table.
+the program.  --skip-setup leaves out the cases whose setup a build cannot
+honour (a sanitizer's shadow memory does not fit under limit-as, say).
+The DOS build has its own runner, which reads the same table.
 """
 import argparse
 import os
@@ -30,8 +33,18 @@ def _limit(setup):
     return apply
 
 
+def make_files(case, system, folder):
+    """Makes the files that the case needs in its folder, subfolders too."""
+    for name, data in case.files(system):
+        path = os.path.join(folder, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def run_case(case, system, command, folder):
     setup = case.setup(system)
+    make_files(case, system, folder)
     stdin_path = os.path.join(folder, "stdin")
     data = case.stdin(system)
     with open(stdin_path, "wb") as f:
@@ -66,14 +79,20 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--launcher", action="append", default=[])
     parser.add_argument("--cases", required=True)
+    parser.add_argument("--skip-setup", action="append", default=[])
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
     passed = failed = skipped = 0
-    for case in table.load(options.cases):
+    cases = table.load(options.cases)
+    unknown = set(options.names) - {case.name for case in cases}
+    if unknown:
+        parser.error(f"no such case: {', '.join(sorted(unknown))}")
+    for case in cases:
         if options.names and case.name not in options.names:
             continue
-        if not case.applies_to(options.system):
+        setup_words = [w.split("=", 1)[0] for w in case.setup(options.system)]
+        if not case.applies_to(options.system) or set(setup_words) & set(options.skip_setup):
             skipped += 1
             continue
         with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:

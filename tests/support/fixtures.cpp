@@ -2,6 +2,8 @@
 
 #include "testing.hpp"
 
+#include "startup/arguments.hpp"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -68,3 +70,14 @@ std::string Output_File::Content() {
     for (int c; (c = fgetc(stream_)) != EOF;) content.push_back(static_cast<char>(c));
     return content;
 }
+
+void Argument_Vector::Use(std::vector<std::string> words) {
+    storage_ = std::move(words);
+    storage_.insert(storage_.begin(), "tern");
+    vector_.clear();
+    for (std::string& word : storage_) vector_.push_back(&word[0]);
+    vector_.push_back(nullptr);
+    Record_Arguments(static_cast<int>(storage_.size()), vector_.data());
+}
+
+Argument_Vector::~Argument_Vector() { Record_Arguments(0, nullptr); }

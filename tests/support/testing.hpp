@@ -69,4 +69,19 @@ private:
     Text_File file_;
 };
 
+// Words recorded as main's argument vector, behind a program name, until
+// the next Use; nothing is recorded once it is gone.
+class Argument_Vector {
+public:
+    Argument_Vector() = default;
+    Argument_Vector(const Argument_Vector&) = delete;
+    Argument_Vector& operator=(const Argument_Vector&) = delete;
+    ~Argument_Vector();
+    void Use(std::vector<std::string> words);
+
+private:
+    std::vector<std::string> storage_;
+    std::vector<char*> vector_;
+};
+
 #endif

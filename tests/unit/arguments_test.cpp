@@ -10,19 +10,10 @@ namespace {
 // Records Words as main's vector, with a program name in front.
 class Arguments : public testing::Test {
 protected:
-    void Use(std::vector<std::string> words) {
-        storage_ = std::move(words);
-        storage_.insert(storage_.begin(), "tern");
-        vector_.clear();
-        for (std::string& word : storage_) vector_.push_back(&word[0]);
-        vector_.push_back(nullptr);
-        Record_Arguments(static_cast<int>(storage_.size()), vector_.data());
-    }
-    void TearDown() override { Record_Arguments(0, nullptr); }
+    void Use(std::vector<std::string> words) { vector_.Use(std::move(words)); }
 
 private:
-    std::vector<std::string> storage_;
-    std::vector<char*> vector_;
+    Argument_Vector vector_;
 };
 
 TEST_F(Arguments, CountLeavesOutTheProgramName) {

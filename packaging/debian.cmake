@@ -1,0 +1,43 @@
+# The Debian package of a Linux build: tern_VERSION-RELEASE_ARCH.deb with
+# the program in /usr/bin, its manual compressed as Debian wants it, and
+# the copyright and changelog that every Debian package carries.
+
+# gzip -n leaves out the time stamp, so that the same sources give the
+# same package.
+add_custom_command(
+    OUTPUT man/tern.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy tern.1 man/tern.1
+    COMMAND gzip -9nf man/tern.1
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tern.1
+    VERBATIM)
+add_custom_command(
+    OUTPUT doc/changelog.Debian.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog doc/changelog.Debian
+    COMMAND gzip -9nf doc/changelog.Debian
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
+    VERBATIM)
+add_custom_target(tern_package_files ALL
+    DEPENDS man/tern.1.gz doc/changelog.Debian.gz)
+
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/tern.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright
+              ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.Debian.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TERN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION shells)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps finds the C library's package and the oldest version that
+# has every symbol the program uses.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# A 32-bit build on a 64-bit host: the package is for i386, not for the
+# host's architecture, which CPack would take by default.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+endif()

@@ -1,0 +1,53 @@
+// The C start-up: after the nasm code has entered protected mode and
+// cleared the bss, this runs the static constructors and builds the
+// argument vector; the nasm code then calls main and exit.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "command_tail.hpp"
+#include "dos.hpp"
+#include "environment.hpp"
+
+extern "C" {
+extern void (*tern_init_array_start[])();
+extern void (*tern_init_array_end[])();
+int tern_argument_count;
+char** tern_argument_vector;
+void tern_c_start();
+}
+
+namespace {
+
+void Run_Constructors() {
+    for (void (**constructor)() = tern_init_array_start; constructor != tern_init_array_end;
+         ++constructor)
+        (*constructor)();
+}
+
+}  // namespace
+
+// The tail is at offset 80h of the PSP: a length byte, then the text,
+// which ends at a carriage return.
+const char* Command_Tail(size_t& length) {
+    const auto* psp = static_cast<const char*>(From_Segment(Psp_Segment()));
+    const char* text = psp + 0x81;
+    size_t most = static_cast<unsigned char>(psp[0x80]);
+    if (most > 126) most = 126;
+    length = 0;
+    while (length < most && text[length] != '\r') ++length;
+    return text;
+}
+
+// Nothing has used the PSP's default transfer area yet, so the tail in it
+// is still whole.
+void tern_c_start() {
+    Run_Constructors();
+    unsigned char tail[128];
+    memcpy(tail, static_cast<const char*>(From_Segment(Psp_Segment())) + 0x80, sizeof tail);
+    tern_argument_vector = Build_Argument_Vector(Program_Path(), tail, &tern_argument_count);
+    if (tern_argument_vector == nullptr) {
+        fputs("no memory for the arguments\n", stderr);
+        exit(1);
+    }
+}

@@ -1,0 +1,154 @@
+#include "heap.hpp"
+
+#include <gtest/gtest.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <random>
+
+namespace {
+
+// Arenas from the host's heap, aligned by hand, within a budget; counts
+// what it holds.
+struct Fake_Source {
+    struct Held {
+        void* raw;
+        size_t size;
+    };
+    static size_t budget, held;
+    static void* Obtain(size_t& size) {
+        if (size > budget) return nullptr;
+        size = (size + 4095) / 4096 * 4096;
+        budget -= size;
+        ++held;
+        void* raw = malloc(size + 16);
+        void* arena = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(raw) + 15) & ~uintptr_t{15});
+        arenas()[arena] = Held{raw, size};
+        return arena;
+    }
+    static void Give_Back(void* arena) {
+        Held block = arenas()[arena];
+        budget += block.size;
+        arenas().erase(arena);
+        --held;
+        free(block.raw);
+    }
+    static std::map<void*, Held>& arenas() {
+        static std::map<void*, Held> map;
+        return map;
+    }
+};
+size_t Fake_Source::budget, Fake_Source::held;
+
+class Heap_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Fake_Source::budget = 64 << 20;
+        Fake_Source::held = 0;
+    }
+    Heap heap{Arena_Source{Fake_Source::Obtain, Fake_Source::Give_Back}};
+};
+
+TEST_F(Heap_Test, BlocksAreAlignedAndArenasGoBackWhenEmpty) {
+    void* a = heap.Allocate(1);
+    void* b = heap.Allocate(0);
+    void* c = heap.Allocate(100);
+    for (void* block : {a, b, c}) EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(Fake_Source::held, 1u);
+    heap.Release(b);
+    heap.Release(a);
+    EXPECT_EQ(Fake_Source::held, 1u);
+    heap.Release(c);
+    EXPECT_EQ(Fake_Source::held, 0u);
+    heap.Release(nullptr);
+}
+
+// Two freed neighbours make one block that a larger request fits.
+TEST_F(Heap_Test, FreedNeighboursMerge) {
+    char* a = static_cast<char*>(heap.Allocate(1000));
+    void* b = heap.Allocate(1000);
+    void* c = heap.Allocate(1000);
+    heap.Release(a);
+    heap.Release(b);
+    EXPECT_EQ(heap.Allocate(2000), a);
+    heap.Release(a);
+    heap.Release(c);
+    EXPECT_EQ(Fake_Source::held, 0u);
+}
+
+TEST_F(Heap_Test, ResizeStaysInPlaceWhenItCanAndKeepsTheContents) {
+    char* a = static_cast<char*>(heap.Allocate(100));
+    memset(a, 'a', 100);
+    EXPECT_EQ(heap.Resize(a, 5000), a);  // the rest of the arena follows it
+    char* b = static_cast<char*>(heap.Allocate(10));
+    char* moved = static_cast<char*>(heap.Resize(a, 10000));
+    EXPECT_NE(moved, a);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(moved[i], 'a');
+    EXPECT_EQ(heap.Resize(moved, 50), moved);
+    void* fresh = heap.Resize(nullptr, 10);
+    EXPECT_NE(fresh, nullptr);
+    for (void* block : {fresh, static_cast<void*>(b), static_cast<void*>(moved)}) heap.Release(block);
+    EXPECT_EQ(Fake_Source::held, 0u);
+}
+
+// A request beyond the source gives null, and a failed resize leaves its
+// block as it was.
+TEST_F(Heap_Test, ExhaustionGivesNullAndKeepsTheBlock) {
+    Fake_Source::budget = 2 << 20;
+    char* a = static_cast<char*>(heap.Allocate(1 << 20));
+    ASSERT_NE(a, nullptr);
+    memset(a, 'x', 1 << 20);
+    EXPECT_EQ(heap.Allocate(3 << 20), nullptr);
+    EXPECT_EQ(heap.Resize(a, 3 << 20), nullptr);
+    for (int i = 0; i < (1 << 20); i += 4096) ASSERT_EQ(a[i], 'x');
+    EXPECT_EQ(heap.Allocate(static_cast<size_t>(-1)), nullptr);
+    EXPECT_EQ(heap.Allocate(static_cast<size_t>(-20)), nullptr);
+    heap.Release(a);
+    EXPECT_EQ(Fake_Source::held, 0u);
+}
+
+// Random allocations, resizes and frees, each block filled with its own
+// byte: every block keeps its contents, and all memory goes back.
+TEST_F(Heap_Test, RandomUseKeepsEveryBlockIntact) {
+    std::mt19937 random(7);
+    std::map<char*, std::pair<size_t, char>> blocks;
+    auto check = [](char* block, size_t size, char fill) {
+        for (size_t i = 0; i < size; ++i) ASSERT_EQ(block[i], fill);
+    };
+    for (int step = 0; step < 4000; ++step) {
+        size_t size = random() % 4 == 0 ? random() % 400000 : random() % 3000;
+        char fill = static_cast<char>(step);
+        int action = static_cast<int>(random() % 3);
+        if (action == 0 || blocks.empty()) {
+            char* block = static_cast<char*>(heap.Allocate(size));
+            ASSERT_NE(block, nullptr);
+            memset(block, fill, size);
+            blocks[block] = {size, fill};
+            continue;
+        }
+        auto it = blocks.begin();
+        std::advance(it, random() % blocks.size());
+        auto [block, held] = *it;
+        check(block, held.first, held.second);
+        blocks.erase(it);
+        if (action == 1) {
+            heap.Release(block);
+            continue;
+        }
+        char* moved = static_cast<char*>(heap.Resize(block, size));
+        ASSERT_NE(moved, nullptr);
+        check(moved, size < held.first ? size : held.first, held.second);
+        memset(moved, fill, size);
+        blocks[moved] = {size, fill};
+    }
+    for (auto& [block, held] : blocks) {
+        check(block, held.first, held.second);
+        heap.Release(block);
+    }
+    EXPECT_EQ(Fake_Source::held, 0u);
+    EXPECT_EQ(heap.Arenas(), 0u);
+}
+
+}  // namespace

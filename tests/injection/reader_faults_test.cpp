@@ -1,0 +1,115 @@
+// Faults met while a line is read: a failing read, a failing push-back
+// after the page-mark look-ahead, memory that runs out at any point.  Each
+// ends in its error with Item as it was and nothing left allocated.
+#include "text/ustrings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "injection.hpp"
+#include "support/scripted_streams.hpp"
+#include "support/testing.hpp"
+
+namespace {
+
+std::string Letters(size_t length) {
+    std::string line;
+    for (size_t i = 0; i < length; ++i) line.push_back(static_cast<char>('a' + i % 26));
+    return line;
+}
+
+// A failed read anywhere in a line, its line feed and the look-ahead after
+// it included, is the device error; a pipe reads nothing ahead, so there
+// the failure after the line feed is met by the next read.
+TEST(Failing_Read, IsADeviceErrorWhereverItStrikes) {
+    const size_t length = 5000;
+    const std::string line = Letters(length);
+    for (bool regular : {true, false}) {
+        for (size_t fail_at : {size_t{0}, size_t{1}, size_t{1023}, size_t{1024}, size_t{1025},
+                               size_t{4096}, length - 1, length, length + 1}) {
+            SCOPED_TRACE(testing::Message() << "regular " << regular << ", fails at " << fail_at);
+            Scripted_Input in(line + "\nnext\n", 512, fail_at, regular);
+            Unbounded_String item("kept", 4);
+            if (!regular && fail_at == length + 1) {
+                Get_Line(in.File(), item);
+                EXPECT_EQ(Text_Of(item), line);
+            }
+            EXPECT_EQ(Raised_By([&] { Get_Line(in.File(), item); }), Error_Kind::Device);
+            EXPECT_EQ(Text_Of(item), regular || fail_at <= length ? "kept" : line);
+        }
+    }
+}
+
+TEST(Failing_Push_Back, AfterTheLookAheadIsADeviceError) {
+    Scripted_Input in("abc\nxyz\n", 4096, Never, true);
+    Unbounded_String item("kept", 4);
+    Fail_Push_Back_On(in.Stream());
+    Error_Kind kind = Raised_By([&] { Get_Line(in.File(), item); });
+    Fail_Push_Back_On(nullptr);
+    EXPECT_EQ(kind, Error_Kind::Device);
+    EXPECT_EQ(Text_Of(item), "kept");
+}
+
+// A page mark is dropped, the end of input and a pipe push nothing back:
+// none of them can fail that way.
+TEST(Failing_Push_Back, IsNotMetWhenNothingIsPushedBack) {
+    struct Case {
+        std::string input;
+        bool regular;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"abc\n\fxyz\n", true, {"abc", "xyz"}},
+        {"abc\n", true, {"abc"}},
+        {"abc\nxyz\n", false, {"abc", "xyz"}},
+    };
+    for (const Case& c : cases) {
+        Scripted_Input in(c.input, 4096, Never, c.regular);
+        Fail_Push_Back_On(in.Stream());
+        std::vector<std::string> lines;
+        Unbounded_String item;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            Get_Line(in.File(), item);
+            lines.push_back(Text_Of(item));
+        }
+        Error_Kind end = Raised_By([&] { Get_Line(in.File(), item); });
+        Fail_Push_Back_On(nullptr);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(end, Error_Kind::End_Of_Input);
+    }
+}
+
+// The allocation that fails is the first, the second, ... until the read
+// needs no more: each raises "heap exhausted", leaves Item as it was and
+// leaves no block behind.
+TEST(Failing_Allocation, AtEveryPointOfReadingALineIsTheStorageError) {
+    for (size_t length : {10u, 1024u, 100000u}) {
+        const std::string line = Letters(length);
+        for (bool regular : {true, false}) {
+            size_t points = 0;
+            for (size_t nth = 1;; ++nth) {
+                SCOPED_TRACE(testing::Message() << "length " << length << ", allocation " << nth);
+                Scripted_Input in(line + "\nnext\n", 4096, Never, regular);
+                Unbounded_String item("kept", 4);
+                long live = Blocks_Live();
+                Fail_Allocation(nth);
+                Raised error = Error_Of([&] { Get_Line(in.File(), item); });
+                bool reached = Allocations_Asked() >= nth;
+                Fail_Allocation(0);
+                EXPECT_EQ(Blocks_Live(), live);
+                if (!reached) {
+                    EXPECT_EQ(error.message, "no error");
+                    EXPECT_EQ(Text_Of(item), line);
+                    break;
+                }
+                EXPECT_EQ(error.kind, Error_Kind::Storage);
+                EXPECT_EQ(error.message, "heap exhausted");
+                EXPECT_EQ(Text_Of(item), "kept");
+                ++points;
+            }
+            // A long line grows its block more than once.
+            EXPECT_GE(points, length > 2048 ? 2u : 1u) << "length " << length;
+        }
+    }
+}
+
+}  // namespace

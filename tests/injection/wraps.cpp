@@ -1,0 +1,65 @@
+#include <stdlib.h>
+
+#include "injection.hpp"
+
+extern "C" {
+int __real_ungetc(int item, FILE* stream);
+void* __real_malloc(size_t size);
+void* __real_realloc(void* block, size_t size);
+void __real_free(void* block);
+}
+
+namespace {
+
+FILE* failing_push_back = nullptr;
+size_t failing_allocation = 0;
+size_t allocations_asked = 0;
+long blocks_live = 0;
+
+// True when this allocation is to fail.
+bool Fails_Now() {
+    ++allocations_asked;
+    return failing_allocation != 0 && allocations_asked >= failing_allocation;
+}
+
+}  // namespace
+
+void Fail_Push_Back_On(FILE* stream) { failing_push_back = stream; }
+
+void Fail_Allocation(size_t nth) {
+    failing_allocation = nth;
+    allocations_asked = 0;
+}
+
+size_t Allocations_Asked() { return allocations_asked; }
+
+long Blocks_Live() { return blocks_live; }
+
+// Fails on the stream armed for it; passes every other push-back on.
+extern "C" int __wrap_ungetc(int item, FILE* stream) {
+    if (stream != nullptr && stream == failing_push_back) return EOF;
+    return __real_ungetc(item, stream);
+}
+
+// Counts the block it hands out, unless this is an allocation to fail.
+extern "C" void* __wrap_malloc(size_t size) {
+    if (Fails_Now()) return nullptr;
+    void* block = __real_malloc(size);
+    if (block != nullptr) ++blocks_live;
+    return block;
+}
+
+// A failed realloc leaves the block as it was, as the C library's does;
+// only a realloc of null makes a new block.
+extern "C" void* __wrap_realloc(void* block, size_t size) {
+    if (Fails_Now()) return nullptr;
+    void* moved = __real_realloc(block, size);
+    if (moved != nullptr && block == nullptr) ++blocks_live;
+    return moved;
+}
+
+// Counts the block given back.
+extern "C" void __wrap_free(void* block) {
+    if (block != nullptr) --blocks_live;
+    __real_free(block);
+}

@@ -1,0 +1,127 @@
+#!/bin/sh
+# Checks the Debian packages in dist/: their name and control fields,
+# their contents, lintian's verdict when lintian is installed, and the
+# installed program itself, installed by dpkg into a temporary root and
+# run in both modes with its output compared byte for byte.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+
+# The control fields that Debian's tools and archive expect.
+check_control() {  # package file, architecture
+  dpkg-deb --info "$1" >/dev/null 2>"$work/info.err" || fail "$1: dpkg-deb --info failed"
+  [ -s "$work/info.err" ] && fail "$1: dpkg-deb --info complained: $(cat "$work/info.err")"
+  for pair in "Package=tern" "Version=$version-1" "Architecture=$2" \
+              "Section=shells" "Priority=optional"; do
+    got=$(dpkg-deb --field "$1" "${pair%%=*}")
+    [ "$got" = "${pair#*=}" ] || fail "$1: ${pair%%=*} is '$got', want '${pair#*=}'"
+  done
+  dpkg-deb --field "$1" Depends | grep -Eqx 'libc6 \(>= 2\.[0-9]+\)' ||
+      fail "$1: Depends is '$(dpkg-deb --field "$1" Depends)', want libc6 (>= 2.N)"
+  dpkg-deb --field "$1" Maintainer | grep -Eqx '[^<>]+ <[^<>@]+@[^<>@]+>' ||
+      fail "$1: Maintainer is not 'name <address>'"
+  dpkg-deb --field "$1" Description | head -n 1 | grep -q . ||
+      fail "$1: Description has no summary line"
+}
+
+# The files, where Debian puts them, owned by root.
+check_contents() {  # package file
+  dpkg-deb --contents "$1" >"$work/contents"
+  for want in "-rwxr-xr-x root/root ./usr/bin/tern" \
+              "-rw-r--r-- root/root ./usr/share/man/man1/tern.1.gz" \
+              "-rw-r--r-- root/root ./usr/share/doc/tern/copyright" \
+              "-rw-r--r-- root/root ./usr/share/doc/tern/changelog.Debian.gz"; do
+    mode=${want%% *}; rest=${want#* }; owner=${rest%% *}; path=${rest#* }
+    awk -v m="$mode" -v o="$owner" -v p="$path" \
+        '$1 == m && $2 == o && $6 == p { found = 1 } END { exit !found }' "$work/contents" ||
+        fail "$1: no $path with mode $mode, owner $owner"
+  done
+  awk '$2 != "root/root"' "$work/contents" | grep -q . && fail "$1: a file not owned by root"
+}
+
+# Lintian, when it is there; a first upload's missing bug number is no
+# fault of a package made outside Debian.
+check_lintian() {  # package file
+  command -v lintian >/dev/null || { echo "lintian not installed: not run on $1"; return; }
+  lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$1" \
+      >"$work/lintian" 2>&1 || fail "$1: lintian: $(grep -v '^running with root' "$work/lintian")"
+}
+
+# Runs the tern of an unpacked package; leaves out, err and status in work.
+run_tern() {  # root, stdin text (printf format, or - for none), arguments...
+  root=$1 input=$2; shift 2
+  if [ "$input" = - ]; then
+    "$root/usr/bin/tern" "$@" </dev/null >"$work/out" 2>"$work/err"
+  else
+    printf "$input" | "$root/usr/bin/tern" "$@" >"$work/out" 2>"$work/err"
+  fi
+  echo $? >"$work/status"
+}
+
+# Installs a package with dpkg into an empty root of its own.  That root
+# has no C library, so the dependency is checked against the host's, the
+# one the installed program then runs with.
+install_into() {  # package file, architecture, root
+  mkdir -p "$3/var/lib/dpkg/info" "$3/var/lib/dpkg/updates"
+  : >"$3/var/lib/dpkg/status"
+  dpkg --root="$3" --add-architecture "$2" &&
+      dpkg --root="$3" --force-depends -i "$1" >"$work/dpkg" 2>&1 &&
+      dpkg --root="$3" -s tern | grep -qx 'Status: install ok installed' ||
+      { fail "$1: dpkg could not install it: $(cat "$work/dpkg")"; return 1; }
+  need=$(dpkg-deb --field "$1" Depends | sed -n 's/^libc6 (>= \(.*\))$/\1/p')
+  have=$(dpkg-query -W -f='${Version}' "libc6:$2" 2>/dev/null)
+  dpkg --compare-versions "$have" ge "$need" ||
+      fail "$1: needs libc6 $need, the host's libc6:$2 is '$have'"
+}
+
+# Removes the package from its root again: nothing of it may stay.
+remove_from() {  # package file, root
+  dpkg --root="$2" -r tern >"$work/dpkg" 2>&1 || fail "$1: dpkg could not remove it: $(cat "$work/dpkg")"
+  left=$(cd "$2" && find usr -type f 2>/dev/null)
+  [ -z "$left" ] || fail "$1: removing it left $left"
+}
+
+# The installed program in argument mode, in interactive mode, and at the
+# end of input; and its manual, which must render without a warning.
+check_installed() {  # package file, architecture
+  root=$work/root-$2
+  install_into "$1" "$2" "$root" || return
+  case "$2:$(file -b "$root/usr/bin/tern")" in
+    amd64:"ELF 64-bit"*x86-64* | i386:"ELF 32-bit"*80386*) ;;
+    *) fail "$1: usr/bin/tern is no $2 program: $(file -b "$root/usr/bin/tern")" ;;
+  esac
+
+  run_tern "$root" - 'echo one;' 'echo two;' 'echo three'
+  expect_bytes "$2 argument mode, stdout" "$work/out" 'one\ntwo\n'
+  expect_bytes "$2 argument mode, stderr" "$work/err" ''
+  expect_bytes "$2 argument mode, status" "$work/status" '0\n'
+
+  run_tern "$root" 'echo hello; echo world;\nexit\n'
+  expect_bytes "$2 interactive mode, stdout" "$work/out" 'tern$ hello\nworld\ntern$ \n'
+  expect_bytes "$2 interactive mode, stderr" "$work/err" ''
+  expect_bytes "$2 interactive mode, status" "$work/status" '0\n'
+
+  run_tern "$root" ''
+  sed 's/:[0-9][0-9]*$/:LINE/' "$work/err" >"$work/err.place"
+  expect_bytes "$2 end of input, stdout" "$work/out" 'tern$ \n'
+  expect_bytes "$2 end of input, stderr" "$work/err.place" '\nraised END_OF_INPUT_ERROR : ustrings.cpp:LINE\n'
+  expect_bytes "$2 end of input, status" "$work/status" '1\n'
+
+  gzip -dc "$root/usr/share/man/man1/tern.1.gz" |
+      groff -ww -t -man -Tutf8 -rLL=78n -z >"$work/warnings" 2>&1
+  [ -s "$work/warnings" ] && fail "$1: the installed manual warns: $(cat "$work/warnings")"
+  remove_from "$1" "$root"
+}
+
+for arch in amd64 i386; do
+  deb=$top/dist/tern_${version}-1_$arch.deb
+  if [ ! -f "$deb" ]; then
+    fail "no $deb: run scripts/package first"
+    continue
+  fi
+  check_control "$deb" "$arch"
+  check_contents "$deb"
+  check_lintian "$deb"
+  check_installed "$deb" "$arch"
+done
+finish "Debian packages"
