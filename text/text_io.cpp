@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "../startup/char_output.hpp"
 #include "../startup/errors.hpp"
 
 namespace {
@@ -20,6 +21,8 @@ size_t Advanced(size_t column, size_t length) {
 void Open(Text_File& file, FILE* stream, int descriptor, File_Mode mode) {
     struct stat status;
     file.Stream = stream;
+    file.Descriptor = descriptor;
+    file.Unbuffered = false;
     file.Mode = mode;
     file.Regular_File = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     file.Column = 1;
@@ -41,7 +44,8 @@ void Check_Mode(const Text_File& file, File_Mode mode) {
 
 void Put_Text(Text_File& file, const char* text, size_t length) {
     if (length == 0) return;
-    if (fwrite(text, 1, length, file.Stream) != length) TERN_RAISE_HERE(Error_Kind::Device);
+    if (Write_Text(file.Stream, file.Descriptor, file.Unbuffered, text, length) != length)
+        TERN_RAISE_HERE(Error_Kind::Device);
     file.Column = Advanced(file.Column, length);
 }
 
@@ -60,6 +64,7 @@ void Open_Standard_Files() {
     Open(standard_input, stdin, 0, File_Mode::In_File);
     Open(standard_output, stdout, 1, File_Mode::Out_File);
     Open(standard_error, stderr, 2, File_Mode::Out_File);
+    standard_output.Unbuffered = standard_error.Unbuffered = true;
 }
 
 void Close_Standard_Files() {

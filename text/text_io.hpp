@@ -18,6 +18,8 @@ struct Text_File {
     File_Mode Mode = File_Mode::In_File;
     bool Is_Open = false;
     bool Regular_File = false;
+    bool Unbuffered = false;  // the stream has no buffer of its own
+    int Descriptor = -1;
     size_t Column = 1;
 };
 

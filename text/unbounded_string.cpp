@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "../startup/char_search.hpp"
 #include "../startup/errors.hpp"
 #include "../startup/memory.hpp"
 
@@ -43,15 +44,28 @@ void Unbounded_String::Adopt(char* buffer, size_t length, size_t capacity) noexc
     capacity_ = capacity;
 }
 
+// A block that fits is kept unless it is far larger than the new text: a
+// string that once held a very long line gives that memory back.
+void Unbounded_String::Assign(const char* text, size_t length) {
+    const size_t spare = 1024;
+    if (length <= capacity_ && capacity_ - length <= length + spare) {
+        if (length != 0) memcpy(data_, text, length);
+        length_ = length;
+        return;
+    }
+    Unbounded_String copy(text, length);
+    Swap(copy);
+}
+
 char Unbounded_String::Element(size_t position) const {
     if (position < 1 || position > length_) TERN_RAISE_HERE(Error_Kind::Constraint);
     return data_[position - 1];
 }
 
 size_t Unbounded_String::Index(char item, size_t from) const noexcept {
-    for (size_t i = from; i < length_; ++i)
-        if (data_[i] == item) return i + 1;
-    return 0;
+    if (from >= length_) return 0;
+    const char* found = Find_Char(data_ + from, item, length_ - from);
+    return found == nullptr ? 0 : static_cast<size_t>(found - data_) + 1;
 }
 
 Unbounded_String Unbounded_String::Slice(size_t low, size_t high) const {

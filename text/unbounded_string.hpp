@@ -24,6 +24,11 @@ public:
     // the first Length hold the text; the old text is released.
     void Adopt(char* buffer, size_t length, size_t capacity) noexcept;
 
+    // Replaces the value by Length characters of Text, in the block the
+    // string already owns when that fits.  Text must not point into this
+    // string.  When memory runs out the value stays as it was.
+    void Assign(const char* text, size_t length);
+
     size_t Length() const noexcept { return length_; }
 
     // The characters, not terminated; valid until the string next changes.

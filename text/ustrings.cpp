@@ -1,8 +1,10 @@
 // How a line is read.
 //
-// Characters come one at a time from the C library's stream buffer.  The
-// first 1024 of a line go to a buffer on the stack, so an ordinary line
-// costs no allocation until it is handed over.  A longer line moves to a
+// Characters come from the C library's stream buffer, a run at a time
+// where the platform allows it, else one by one.  The first 1023 of a line
+// go to a buffer on the stack, so an ordinary line costs no allocation
+// beyond the one of the string it is handed to, and none when that
+// string's block already fits.  A longer line moves to a
 // heap block that doubles whenever it fills: the whole line costs O(n)
 // copying, at most twice its length in memory, and a constant depth of
 // stack, whatever its length.  A block that cannot grow raises the storage
@@ -35,9 +37,20 @@ public:
     Line_Buffer& operator=(const Line_Buffer&) = delete;
     ~Line_Buffer() { Release(heap_); }
 
-    void Add(char item) {
-        if (length_ == capacity_) Grow();
-        data_[length_++] = item;
+    // Stores the characters of Stream up to the next line feed or the end
+    // of input, and answers which of the two (or a failed read) stopped it.
+    // Each piece read leaves one byte spare, which the reader may use, and
+    // pieces grow with the line: a short line is read in one small piece.
+    int Read_Line(FILE* stream) {
+        const size_t first_piece = 128;
+        for (;;) {
+            if (capacity_ - length_ < 2) Grow();
+            size_t room = capacity_ - length_ - 1;
+            if (room > length_ + first_piece) room = length_ + first_piece;
+            int stop;
+            length_ += Read_Piece(stream, data_ + length_, room, stop);
+            if (stop != 0) return stop;
+        }
     }
 
     size_t Length() const { return length_; }
@@ -45,7 +58,7 @@ public:
     // Hands the line over to Item, whose old value is released.
     void Move_To(Unbounded_String& item) {
         if (heap_ == nullptr) {
-            item = Unbounded_String(chunk_, length_);
+            item.Assign(chunk_, length_);
         } else {
             item.Adopt(heap_, length_, capacity_);
             heap_ = nullptr;
@@ -91,18 +104,11 @@ void Get_Line(Text_File& file, Unbounded_String& item) {
     Check_Mode(file, File_Mode::In_File);
     FILE* stream = file.Stream;
     Line_Buffer line;
-    for (;;) {
-        int next = Next_Char(stream);
-        if (next == EOF) {
-            if (ferror(stream)) TERN_RAISE_HERE(Error_Kind::Device);
-            if (line.Length() == 0) TERN_RAISE_HERE(Error_Kind::End_Of_Input);
-            break;
-        }
-        if (next == '\n') {
-            if (file.Regular_File) Skip_Page_Mark(stream);
-            break;
-        }
-        line.Add(static_cast<char>(next));
+    if (line.Read_Line(stream) == '\n') {
+        if (file.Regular_File) Skip_Page_Mark(stream);
+    } else {
+        if (ferror(stream)) TERN_RAISE_HERE(Error_Kind::Device);
+        if (line.Length() == 0) TERN_RAISE_HERE(Error_Kind::End_Of_Input);
     }
     line.Move_To(item);
 }

@@ -61,3 +61,15 @@ TEST(Unbounded_String, AppendingManyPiecesKeepsEveryCharacter) {
 }
 
 }  // namespace
+
+// Assign reuses the string's block when it fits and takes a new one when
+// the text is longer or far shorter; the value is the text either way.
+TEST(Unbounded_String, AssignGivesTheTextWhateverBlockItHad) {
+    Unbounded_String s;
+    for (size_t length : {0u, 5u, 3u, 3u, 3000u, 2999u, 2u, 0u, 7u}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + (i + length) % 26));
+        s.Assign(text.data(), text.size());
+        EXPECT_EQ(Text_Of(s), text) << "length " << length;
+    }
+}

@@ -51,6 +51,20 @@ TEST_P(Both_Kinds, LastLineWithoutLineFeedIsReturned) {
     }
 }
 
+// The reader takes a line in pieces of growing size; NULs next to a piece's
+// end, and a line that ends in NULs, must not change where a piece stops.
+// (Two lines must fit the pipe fixture.)
+TEST_P(Both_Kinds, NulsAtEveryPieceBoundaryAreKept) {
+    for (size_t length : {1u, 127u, 128u, 129u, 256u, 257u, 384u, 30000u}) {
+        std::string line;
+        for (size_t i = 0; i < length; ++i) line.push_back(i % 3 == 1 ? 'n' : '\0');
+        auto lines = All_Lines(GetParam(), line + "\n" + line);
+        ASSERT_EQ(lines.size(), 2u) << "length " << length;
+        EXPECT_EQ(lines[0], line) << "length " << length;
+        EXPECT_EQ(lines[1], line) << "length " << length;
+    }
+}
+
 TEST_P(Both_Kinds, CharactersOtherThanLineFeedAreKept) {
     std::string odd("a\rb\0c\x1a" "d\fe\xff\r", 11);
     auto lines = All_Lines(GetParam(), odd + "\n" + odd);
