@@ -41,25 +41,35 @@ def run_case(case, system, command, folder):
     with open(stdin_path, "wb") as f:
         f.write(data)
     argv = command + [a.decode("latin-1") for a in case.args(system)]
+    opened = []  # what this case opened for the child, closed after it
     stdout_target = subprocess.PIPE
     if "stdout-closed" in setup:
         # The shell gets no standard output at all: descriptor 1 is closed.
         argv = ["sh", "-c", 'exec "$@" >&-', "sh"] + argv
     if "stdout-full" in setup:
-        stdout_target = open("/dev/full", "wb")
+        stdout_target = os.open("/dev/full", os.O_WRONLY)
+        opened.append(stdout_target)
     stdin_kind = case.stdin_kind(system)
-    stdin_source = open(stdin_path, "rb") if stdin_kind == "file" else subprocess.PIPE
+    stdin_source = subprocess.PIPE
     if "stdin-directory" in setup:
         stdin_source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
-    proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
-                            stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
+        opened.append(stdin_source)
+    elif stdin_kind == "file":
+        stdin_source = os.open(stdin_path, os.O_RDONLY)
+        opened.append(stdin_source)
+    try:
+        proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
+                                stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
+    finally:
+        for fd in opened:
+            os.close(fd)
     if "stdout-broken" in setup:
         proc.stdout.close()  # the reader is gone before the first prompt
     try:
         out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         proc.kill()
-        out, err = proc.communicate()
+        proc.communicate()
         return [f"timed out after {TIMEOUT} s"]
     return table.check(case, system, out or b"", err, proc.returncode)
 
