@@ -28,6 +28,11 @@ add_library(tern_settings INTERFACE)
 target_compile_options(tern_settings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
     -fno-rtti -fno-threadsafe-statics)
+# A 32-bit Linux build must see files of 2 GiB and more too: without this
+# its fstat fails on them and standard input loses its regular-file flag.
+if(TERN_SYSTEM STREQUAL "posix")
+  target_compile_definitions(tern_settings INTERFACE _FILE_OFFSET_BITS=64)
+endif()
 add_library(tern_no_exceptions INTERFACE)
 target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
 

@@ -49,6 +49,11 @@ def run_case(case, system, command, folder):
     if "stdout-full" in setup:
         stdout_target = os.open("/dev/full", os.O_WRONLY)
         opened.append(stdout_target)
+    if "stdout-broken" in setup:
+        # A pipe whose reader is gone before the child starts.
+        reader, stdout_target = os.pipe()
+        os.close(reader)
+        opened.append(stdout_target)
     stdin_kind = case.stdin_kind(system)
     stdin_source = subprocess.PIPE
     if "stdin-directory" in setup:
@@ -63,8 +68,6 @@ def run_case(case, system, command, folder):
     finally:
         for fd in opened:
             os.close(fd)
-    if "stdout-broken" in setup:
-        proc.stdout.close()  # the reader is gone before the first prompt
     try:
         out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
