@@ -1,6 +1,6 @@
 // Faults injected into the C library calls that the core makes, for a
 // test binary linked with --wrap=ungetc,--wrap=malloc,--wrap=realloc,
-// --wrap=free: the linker sends the core's calls to the wrappers, which
+// --wrap=free,--wrap=write: the linker sends the core's calls to the wrappers, which
 // pass them on to the C library unless a fault is armed.  The program
 // itself is linked without them and pays nothing.
 #ifndef TERN_TESTS_INJECTION_HPP
@@ -13,6 +13,10 @@
 
 // Every ungetc on Stream fails from now on; null ends that.
 void Fail_Push_Back_On(FILE* stream);
+
+// Writes to Descriptor take at most Piece bytes a call, Room bytes in all,
+// and then fail; a negative Descriptor ends that.
+void Script_Writes_On(int descriptor, size_t room, size_t piece);
 
 // The Nth allocation (malloc or realloc) from now fails, and every one
 // after it until the next call; 0 lets every allocation through.  Also

@@ -1,4 +1,6 @@
+#include <errno.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "injection.hpp"
 
@@ -7,6 +9,7 @@ int __real_ungetc(int item, FILE* stream);
 void* __real_malloc(size_t size);
 void* __real_realloc(void* block, size_t size);
 void __real_free(void* block);
+ssize_t __real_write(int descriptor, const void* data, size_t length);
 }
 
 namespace {
@@ -15,6 +18,8 @@ FILE* failing_push_back = nullptr;
 size_t failing_allocation = 0;
 size_t allocations_asked = 0;
 long blocks_live = 0;
+int scripted_descriptor = -1;
+size_t write_room = 0, write_piece = 0;
 
 // True when this allocation is to fail.
 bool Fails_Now() {
@@ -29,6 +34,12 @@ void Fail_Push_Back_On(FILE* stream) { failing_push_back = stream; }
 void Fail_Allocation(size_t nth) {
     failing_allocation = nth;
     allocations_asked = 0;
+}
+
+void Script_Writes_On(int descriptor, size_t room, size_t piece) {
+    scripted_descriptor = descriptor;
+    write_room = room;
+    write_piece = piece;
 }
 
 size_t Allocations_Asked() { return allocations_asked; }
@@ -62,4 +73,19 @@ extern "C" void* __wrap_realloc(void* block, size_t size) {
 extern "C" void __wrap_free(void* block) {
     if (block != nullptr) --blocks_live;
     __real_free(block);
+}
+
+// On the scripted descriptor: a piece at a time while room lasts, then a
+// failure; every other write passes on.
+extern "C" ssize_t __wrap_write(int descriptor, const void* data, size_t length) {
+    if (descriptor < 0 || descriptor != scripted_descriptor)
+        return __real_write(descriptor, data, length);
+    if (write_room == 0) {
+        errno = EIO;
+        return -1;
+    }
+    size_t taken = length < write_piece ? length : write_piece;
+    if (taken > write_room) taken = write_room;
+    write_room -= taken;
+    return __real_write(descriptor, data, taken);
 }

@@ -52,6 +52,33 @@ TEST_F(Shell_Run, APromptThatCannotBeWrittenWholeIsADeviceError) {
     }
 }
 
+// Standard output goes straight to its descriptor: a write there that
+// takes the prompt a piece at a time completes it, one that stops short
+// is the device error, with what was taken already out.
+TEST(Unbuffered_Prompt, IsWrittenWholeOrIsADeviceError) {
+    struct Case {
+        size_t room, piece;
+        bool fails;
+        std::string written;
+    };
+    const Case cases[] = {
+        {0, 6, true, ""}, {3, 1, true, "ter"}, {5, 2, true, "tern$"},
+        {6, 1, false, "tern$ "}, {100, 4, false, "tern$ "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "room " << c.room << ", piece " << c.piece);
+        Output_File out;
+        Text_File file = out.File();
+        file.Unbuffered = true;
+        Script_Writes_On(file.Descriptor, c.room, c.piece);
+        Raised error = Error_Of([&] { Put_Text(file, "tern$ ", 6); });
+        Script_Writes_On(-1, 0, 0);
+        EXPECT_EQ(error.kind == Error_Kind::Device, c.fails);
+        EXPECT_EQ(out.Content(), c.written);
+        EXPECT_EQ(file.Column, c.fails ? 1u : 7u);
+    }
+}
+
 // The second prompt fails after the first line ran.
 TEST_F(Shell_Run, ALaterPromptThatFailsEndsTheLoop) {
     Input_File in(Input_File::Kind::Pipe, "echo one;\necho two;\n");
