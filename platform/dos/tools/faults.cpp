@@ -1,9 +1,9 @@
 // FAULTS WHAT: makes the processor fault in one of several ways, holding
 // extended memory when it does, so that tests can see the runtime report
 // the fault and give the memory back.  WHAT is divide, protection, opcode,
-// stack, break (the Ctrl-C handler's clean-up, called directly), critical
-// (the critical-error handler's answer) or abort (its answer and clean-up
-// where the call may not fail).
+// stack, twice (a fault while reporting one), break (the Ctrl-C handler's
+// clean-up, called directly), critical (the critical-error handler's
+// answer) or abort (its answer and clean-up where the call may not fail).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,6 +73,13 @@ int Critical_Error() {
     End_Without_Exit();
 }
 
+// Makes the report fault in turn: a breakpoint instruction (int3) over
+// the first byte of fputs, which the report calls first.  The code is
+// writable through the flat data selector.
+void Plant_Breakpoint_In_Report() {
+    *reinterpret_cast<volatile unsigned char*>(reinterpret_cast<uintptr_t>(&fputs)) = 0xcc;
+}
+
 }  // namespace
 
 int main(int count, char** vector) {
@@ -84,7 +91,8 @@ int main(int count, char** vector) {
     unsigned int value = 1, zero = 0;
     if (strcmp(what, "divide") == 0) asm volatile("xorl %%edx, %%edx; divl %1" : "+a"(value) : "r"(zero) : "edx");
     if (strcmp(what, "protection") == 0) asm volatile("movw %w0, %%ds" : : "r"(0x7ff8));
-    if (strcmp(what, "opcode") == 0) asm volatile("ud2");
+    if (strcmp(what, "twice") == 0) Plant_Breakpoint_In_Report();
+    if (strcmp(what, "opcode") == 0 || strcmp(what, "twice") == 0) asm volatile("ud2");
     if (strcmp(what, "stack") == 0) value = static_cast<unsigned int>(Recurse(0));
     fputs("no fault\n", stdout);
     return static_cast<int>(value);
