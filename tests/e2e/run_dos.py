@@ -7,8 +7,8 @@ All cases run in one DOSBox start: a temporary folder, mounted as C:,
 gets the programs, each case's standard input and one batch file with a
 line per case.  DOS's shell cannot redirect standard error, so each line
 runs TESTRUN.EXE, which puts standard error in a file, runs the program and
-writes its exit status and the free XMS memory before and after the run
-to another file.  DOSBox's own exit status says nothing, so a case whose
+writes its exit status, the free XMS memory before and after the run and
+whether A20 was still on after it to another file.  DOSBox's own exit status says nothing, so a case whose
 status file is missing did not end.
 
 A case that makes files runs in a folder of its own, F<number>, which
@@ -99,11 +99,13 @@ def result(folder, number, case):
     status_line = read(folder, f"S{number}.TXT")
     if status_line is None:
         return ["no status file: the run did not end"]
-    status, before, after = (int(w) for w in status_line.split())
+    status, before, after, a20 = (int(w) for w in status_line.split())
     problems = table.check(case, SYSTEM, read(folder, f"O{number}.TXT") or b"",
                            read(folder, f"E{number}.TXT") or b"", status)
     if before != after:
         problems.append(f"free XMS memory: {before} KiB before, {after} KiB after")
+    if a20 != 1:
+        problems.append("A20 was off after the run")
     return problems
 
 

@@ -6,9 +6,13 @@
 ; the DOS call, which the runtime then reports like any failed call,
 ; instead of DOS's "Abort" ending the program with the memory still held.
 ; DOS puts both vectors back from the PSP when the program ends.
+;
+; A child started by EXEC inherits both vectors until it sets its own, so
+; either handler may run while the child is the current program: then DOS
+; ends only the child, and the memory, still in use here, stays held.
 %include "layout.inc"
 
-extern tern_xms_entry
+extern tern_xms_entry, tern_psp_segment
 global tern_xms_handles, install_dos_handlers
 
 section .data16
@@ -26,13 +30,18 @@ install_dos_handlers:
         int     0x21
         ret
 
-; Unlocks and frees every block still held, disables A20 again, then
-; returns with the carry set: DOS ends the program.
-on_control_c:
+; When this program is the current one, unlocks and frees every block
+; still held and disables A20 again; preserves every register.  DOS
+; function 62h may be called at any time, even inside another DOS call.
+release_if_ending:
         push    ax
         push    bx
         push    dx
         push    si
+        mov     ah, 0x62            ; BX = the current PSP
+        int     0x21
+        cmp     bx, [cs:tern_psp_segment]
+        jne     .done
         mov     si, tern_xms_handles
 .next:  mov     dx, [cs:si]
         test    dx, dx
@@ -49,14 +58,27 @@ on_control_c:
         jb      .next
         mov     ah, 0x06
         call    far [cs:tern_xms_entry]
-        pop     si
+.done:  pop     si
         pop     dx
         pop     bx
         pop     ax
+        ret
+
+; Returns with the carry set: DOS ends the current program.
+on_control_c:
+        call    release_if_ending
         stc
         retf
 
-; AL = 3: fail the call that met the error.
+; AL = 3: fail the call that met the error.  Where DOS does not allow
+; failing it (AH bit 3 clear), it would turn Fail into Abort, which ends
+; the current program without INT 23h: the memory goes back first, and
+; the answer says Abort (AL = 2) as it stands.
 on_critical_error:
+        test    ah, 0x08
+        jz      .abort
         mov     al, 3
+        iret
+.abort: call    release_if_ending
+        mov     al, 2
         iret

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "dos.hpp"
+#include "xms.hpp"
 
 extern "C" [[noreturn]] void tern_report_fault(uint32_t vector, uint32_t address);
 
@@ -20,7 +21,7 @@ const char* const Exception_Names[] = {
 
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR in layout.inc
 
-bool reporting = false;
+int faults_met = 0;
 
 // Address as eight hexadecimal digits, into Text (9 bytes).
 void Hexadecimal(uint32_t address, char* text) {
@@ -28,16 +29,26 @@ void Hexadecimal(uint32_t address, char* text) {
     text[8] = '\0';
 }
 
+// Ends the program with status 3 and nothing else.
+[[noreturn]] void End_Program() {
+    Real_Registers end = Dos_Registers(0x4c);
+    end.eax |= 3;
+    for (;;) Real_Mode_Interrupt(0x21, end);
+}
+
 }  // namespace
 
-// A fault while reporting one ends the program without a second report.
+// A fault while reporting one ends the program without a second report,
+// still giving the extended memory back; a fault while doing that ends it
+// at once.
 void tern_report_fault(uint32_t vector, uint32_t address) {
-    if (reporting) {
-        Real_Registers end = Dos_Registers(0x4c);
-        end.eax |= 3;
-        for (;;) Real_Mode_Interrupt(0x21, end);
+    if (++faults_met > 1) {
+        if (faults_met == 2) {
+            Xms_Release_All();
+            Xms_Disable_A20();
+        }
+        End_Program();
     }
-    reporting = true;
     char where[9];
     Hexadecimal(address, where);
     const size_t known = sizeof Exception_Names / sizeof Exception_Names[0];

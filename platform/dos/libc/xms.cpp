@@ -89,3 +89,11 @@ void Xms_Disable_A20() {
     Real_Registers disable = Xms_Registers(0x06, 0);
     Xms_Call(disable);
 }
+
+// Function 07h answers AX = 1 while A20 is on.
+void Xms_Restore_A20() {
+    Real_Registers query = Xms_Registers(0x07, 0);
+    if (Xms_Call(query)) return;
+    Real_Registers enable = Xms_Registers(0x05, 0);
+    Xms_Call(enable);
+}

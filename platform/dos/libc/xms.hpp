@@ -22,4 +22,9 @@ uint32_t Xms_Free_Kilobytes();
 // Disables the A20 line again (the start-up enabled it locally).
 void Xms_Disable_A20();
 
+// Enables the A20 line locally again if it is off.  A child program that
+// enables and disables it itself may leave it off where the driver does
+// not count local enables.
+void Xms_Restore_A20();
+
 #endif

@@ -41,6 +41,8 @@ TEST(Text_Mode, InputDropsEveryCarriageReturnAndEndsAtControlZ) {
 }
 
 // Expands Text through an output buffer of Room bytes, write by write.
+// No write may end in the carriage return of a pair: the texts given hold
+// no carriage return of their own at the end of a write.
 std::string Expand(const std::string& text, size_t room, size_t& writes) {
     std::string out, buffer(room, '?');
     writes = 0;
@@ -49,6 +51,7 @@ std::string Expand(const std::string& text, size_t room, size_t& writes) {
         size_t consumed = Expand_Output(text.data() + used, text.size() - used, &buffer[0], room, produced);
         EXPECT_GT(consumed, 0u);
         EXPECT_LE(produced, room);
+        EXPECT_FALSE(produced > 0 && buffer[produced - 1] == '\r') << room;
         out.append(buffer, 0, produced);
         used += consumed;
     }

@@ -1,7 +1,8 @@
 // TESTRUN ERRFILE STATUSFILE PROGRAM [TAIL]: runs PROGRAM with standard
 // error in ERRFILE and the rest of the command tail passed on unchanged,
-// then writes "STATUS XMS-BEFORE XMS-AFTER" to STATUSFILE: the program's
-// exit code and the free extended memory in KiB before and after it ran.
+// then writes "STATUS XMS-BEFORE XMS-AFTER A20" to STATUSFILE: the
+// program's exit code, the free extended memory in KiB before and after it
+// ran, and 1 if the A20 line was on after it (0 if not).
 // It exits with the program's code.  DOS's own shell cannot redirect
 // standard error, and a batch file cannot easily keep an exit code.
 #include <stdlib.h>
@@ -67,6 +68,14 @@ void Write_File(const char* name, const char* text, size_t length) {
     Handle_Call(0x3e, static_cast<uint32_t>(handle), 0, nullptr);
 }
 
+// XMS function 07h answers AX = 1 while A20 is on.
+bool A20_Enabled() {
+    Real_Registers query{};
+    query.eax = 0x0700;
+    Real_Mode_Far_Call(query);
+    return (query.eax & 0xffff) == 1;
+}
+
 }  // namespace
 
 int main() {
@@ -88,7 +97,8 @@ int main() {
     char line[40];
     char* end = Put_Number(line, static_cast<uint32_t>(status), ' ');
     end = Put_Number(end, before, ' ');
-    end = Put_Number(end, after, '\r');
+    end = Put_Number(end, after, ' ');
+    end = Put_Number(end, A20_Enabled() ? 1 : 0, '\r');
     *end++ = '\n';
     Write_File(status_file, line, static_cast<size_t>(end - line));
     return status < 0 ? 255 : status;
