@@ -1,6 +1,9 @@
 #include "tern.hpp"
 
+#include <string.h>
+
 #include "../startup/arguments.hpp"
+#include "../startup/char_search.hpp"
 #include "../startup/memory.hpp"
 #include "../text/text_io.hpp"
 #include "../text/ustrings.hpp"
@@ -40,10 +43,10 @@ void Run_Interactive() {
 
 // The hand-over text: Command up to its first NUL, then a NUL.
 void Run_Command(const char* text, size_t length) {
-    size_t cut = 0;
-    while (cut < length && text[cut] != '\0') ++cut;
+    const char* nul = Find_Char(text, '\0', length);
+    size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
     char* command = static_cast<char*>(Allocate(cut + 1));
-    for (size_t i = 0; i < cut; ++i) command[i] = text[i];
+    memcpy(command, text, cut);
     command[cut] = '\0';
     dosshell(command);
     Release(command);

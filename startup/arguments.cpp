@@ -1,5 +1,7 @@
 #include "arguments.hpp"
 
+#include <string.h>
+
 #include "errors.hpp"
 
 namespace {
@@ -21,7 +23,5 @@ size_t Argument_Count() noexcept {
 Unbounded_String Argument(size_t number) {
     if (number < 1 || number > Argument_Count()) TERN_RAISE_HERE(Error_Kind::Constraint);
     const char* text = argument_vector[number];
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return Unbounded_String(text, length);
+    return Unbounded_String(text, strlen(text));
 }

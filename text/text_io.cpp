@@ -29,8 +29,6 @@ void Open(Text_File& file, FILE* stream, int descriptor, File_Mode mode) {
     file.Is_Open = true;
 }
 
-// The column goes back to 1 before the write, so that a failing line end
-// cannot be tried again by a later close.
 void Close(Text_File& file) {
     if (!file.Is_Open) return;
     if (file.Mode == File_Mode::Out_File && file.Column != 1) New_Line(file);
@@ -49,6 +47,8 @@ void Put_Text(Text_File& file, const char* text, size_t length) {
     file.Column = Advanced(file.Column, length);
 }
 
+// The column goes back to 1 before the write, so that a failing line end
+// cannot be tried again by a later close.
 void New_Line(Text_File& file) {
     file.Column = 1;
     if (fputc('\n', file.Stream) == EOF) TERN_RAISE_HERE(Error_Kind::Device);

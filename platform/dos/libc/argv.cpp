@@ -12,6 +12,7 @@
 #include "argv.hpp"
 
 #include <stdint.h>
+#include <string.h>
 
 namespace {
 
@@ -29,16 +30,6 @@ struct Builder {
     bool exhausted;
 };
 
-void Copy_Bytes(char* target, const char* source, size_t length) {
-    for (size_t i = 0; i < length; ++i) target[i] = source[i];
-}
-
-size_t Length_Of(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
-
 // Makes room in Into for More bytes, doubling; false (and the exhausted
 // flag) when memory has run out, Into left as it was.
 bool Reserve(Builder& builder, Buffer& into, size_t more) {
@@ -51,7 +42,7 @@ bool Reserve(Builder& builder, Buffer& into, size_t more) {
         builder.exhausted = true;
         return false;
     }
-    Copy_Bytes(data, into.data, into.length);
+    memcpy(data, into.data, into.length);
     if (into.data != nullptr) builder.system->release(into.data);
     into.data = data;
     into.capacity = capacity;
@@ -61,14 +52,14 @@ bool Reserve(Builder& builder, Buffer& into, size_t more) {
 // Appends Length bytes of Text to Into.
 bool Append(Builder& builder, Buffer& into, const char* text, size_t length) {
     if (!Reserve(builder, into, length)) return false;
-    Copy_Bytes(into.data + into.length, text, length);
+    memcpy(into.data + into.length, text, length);
     into.length += length;
     return true;
 }
 
 // Appends Text and its NUL to the pool as one more argument.
 void Add_Argument(Builder& builder, const char* text) {
-    if (Append(builder, builder.pool, text, Length_Of(text) + 1)) ++builder.count;
+    if (Append(builder, builder.pool, text, strlen(text) + 1)) ++builder.count;
 }
 
 void Release_Buffer(Builder& builder, Buffer& buffer) {
@@ -152,7 +143,7 @@ bool Find_Names(Builder& builder, const char* pattern, Buffer& names, Buffer& of
          found = builder.system->find_next(name)) {
         size_t offset = names.length;
         name[Found_Name_Size - 1] = '\0';
-        if (!Append(builder, names, name, Length_Of(name) + 1)) return false;
+        if (!Append(builder, names, name, strlen(name) + 1)) return false;
         if (!Append(builder, offsets, reinterpret_cast<const char*>(&offset), sizeof offset))
             return false;
     }
@@ -231,7 +222,7 @@ void Add_Scanned_Word(Builder& builder, size_t start, bool quoted, int depth) {
         builder.exhausted = true;
         return;
     }
-    Copy_Bytes(copy, word, length);
+    memcpy(copy, word, length);
     builder.pool.length = start;
     bool replaced = response ? Expand_Response_File(builder, copy + 1, depth + 1)
                              : Expand_Pattern(builder, copy);
@@ -254,10 +245,10 @@ char** Make_Vector(Builder& builder) {
     char** vector = static_cast<char**>(builder.system->allocate(table + builder.pool.length));
     if (vector == nullptr) return nullptr;
     char* strings = reinterpret_cast<char*>(vector) + table;
-    Copy_Bytes(strings, builder.pool.data, builder.pool.length);
+    memcpy(strings, builder.pool.data, builder.pool.length);
     for (int i = 0; i < builder.count; ++i) {
         vector[i] = strings;
-        strings += Length_Of(strings) + 1;
+        strings += strlen(strings) + 1;
     }
     vector[builder.count] = nullptr;
     return vector;

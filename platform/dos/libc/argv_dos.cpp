@@ -6,6 +6,8 @@
 // between calls: whatever else uses the transfer buffer between FindFirst
 // and FindNext (the heap growing, say) cannot break the search.
 #include "argv.hpp"
+
+#include <string.h>
 #include "real_mode.hpp"
 
 extern "C" void* malloc(size_t size);
@@ -24,10 +26,6 @@ const uint32_t Normal_Files = 0;
 
 char dta_copy[Dta_Size];
 
-void Copy_Bytes(char* target, const char* source, size_t length) {
-    for (size_t i = 0; i < length; ++i) target[i] = source[i];
-}
-
 // Runs DOS function Function (AH, and AL) with Registers; false when DOS
 // reports failure by the carry flag.
 bool Dos(uint16_t function, Real_Registers& registers) {
@@ -41,10 +39,9 @@ bool Dos(uint16_t function, Real_Registers& registers) {
 // Puts Path, NUL-terminated, into the transfer buffer for DS:DX; false
 // when it does not fit.
 bool Place_Path(const char* path, Real_Registers& registers) {
-    size_t length = 0;
-    while (path[length] != '\0') ++length;
+    size_t length = strlen(path);
     if (Path_Offset + length + 1 > Transfer_Size()) return false;
-    Copy_Bytes(Transfer_Buffer() + Path_Offset, path, length + 1);
+    memcpy(Transfer_Buffer() + Path_Offset, path, length + 1);
     registers.edx = Path_Offset;
     return true;
 }
@@ -52,7 +49,7 @@ bool Place_Path(const char* path, Real_Registers& registers) {
 // Points DOS at the search's transfer area in the transfer buffer, with the
 // state of the search so far.
 void Set_Transfer_Area() {
-    Copy_Bytes(Transfer_Buffer() + Dta_Offset, dta_copy, Dta_Size);
+    memcpy(Transfer_Buffer() + Dta_Offset, dta_copy, Dta_Size);
     Real_Registers registers = {};
     registers.edx = Dta_Offset;
     Dos(0x1a00, registers);
@@ -61,8 +58,8 @@ void Set_Transfer_Area() {
 // Keeps the search's state and hands out the name it found.
 bool Take_Found(bool found, char name[Found_Name_Size]) {
     if (!found) return false;
-    Copy_Bytes(dta_copy, Transfer_Buffer() + Dta_Offset, Dta_Size);
-    Copy_Bytes(name, dta_copy + Dta_Name_Offset, Found_Name_Size);
+    memcpy(dta_copy, Transfer_Buffer() + Dta_Offset, Dta_Size);
+    memcpy(name, dta_copy + Dta_Name_Offset, Found_Name_Size);
     name[Found_Name_Size - 1] = '\0';
     return true;
 }
@@ -99,7 +96,7 @@ long Read_File(int handle, char* buffer, size_t size) {
     registers.edx = 0;
     if (!Dos(0x3f00, registers)) return -1;
     size_t got = registers.eax & 0xffff;
-    Copy_Bytes(buffer, Transfer_Buffer(), got);
+    memcpy(buffer, Transfer_Buffer(), got);
     return static_cast<long>(got);
 }
 
