@@ -42,8 +42,10 @@ bool Reserve(Builder& builder, Buffer& into, size_t more) {
         builder.exhausted = true;
         return false;
     }
-    memcpy(data, into.data, into.length);
-    if (into.data != nullptr) builder.system->release(into.data);
+    if (into.data != nullptr) {
+        memcpy(data, into.data, into.length);
+        builder.system->release(into.data);
+    }
     into.data = data;
     into.capacity = capacity;
     return true;
