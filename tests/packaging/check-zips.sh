@@ -44,7 +44,7 @@ if have_build mingw-i686.cmake "Windows build"; then
   check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386"
 fi
 if have_build dos-i386.cmake "DOS build"; then
-  check_zip dos TERN.EXE "$top/build/dos/platform/dos/TERN.EXE" "MS-DOS executable"
+  check_zip dos TERN.EXE "$top/build/dos/dos-runtime/TERN.EXE" "MS-DOS executable"
   check_short_names "$top/dist/tern-$version-dos.zip"
 fi
 finish "zips"

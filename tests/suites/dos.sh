@@ -9,14 +9,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build/x86_64 >/dev/null
 cmake --build build/x86_64 -j "$jobs" --target dos_runtime_tests >/dev/null
-build/x86_64/platform/dos/dos_runtime_tests --gtest_brief=1
+build/x86_64/dos-runtime/dos_runtime_tests --gtest_brief=1
 
 cmake -S . -B build/dos -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake \
       -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build build/dos -j "$jobs"
-dos=build/dos/platform/dos
+dos=build/dos/dos-runtime
 python3 tests/e2e/run_dos.py --program $dos/TERN.EXE --testrun $dos/TESTRUN.EXE \
         --cases tests/e2e/cases.txt
 python3 tests/e2e/run_dos.py --program $dos/FAULTS.EXE --testrun $dos/TESTRUN.EXE \
-        --cases platform/dos/tests/faults.txt
+        --cases dos-runtime/tests/faults.txt
 python3 tests/e2e/run_dos.py --refusal --program $dos/TERN.EXE

@@ -1,5 +1,5 @@
 // The runtime's own view of DOS: addresses below 1 MiB, the PSP, and the
-// far call that XMS needs.  Used only inside platform/dos.
+// far call that XMS needs.  Used only inside dos-runtime.
 #ifndef TERN_DOS_DOS_HPP
 #define TERN_DOS_DOS_HPP
 
