@@ -8,7 +8,7 @@
 ; split-stack prologues go when the stack would pass tern_stack_limit.
 %include "layout.inc"
 
-extern tern_fault_stack_top, tern_report_fault
+extern tern_fault_stack_top
 
 global tern_exceptions, __morestack
 

@@ -11,7 +11,6 @@ extern tern_gdtr, tern_idtr, tern_real_idtr, tern_real_ss, tern_real_sp
 extern tern_xms_entry
 
 global tern_real_jump_segment
-global tern_gate_enter, tern_gate_registers, tern_gate_number, tern_gate_kind
 
 section .data16
 tern_gate_registers:    times RR_SIZE db 0

@@ -12,8 +12,8 @@
 ; ends only the child, and the memory, still in use here, stays held.
 %include "layout.inc"
 
-extern tern_xms_entry, tern_psp_segment
-global tern_xms_handles, install_dos_handlers
+extern tern_xms_entry
+global install_dos_handlers
 
 section .data16
 tern_xms_handles:       times XMS_HANDLE_COUNT dw 0

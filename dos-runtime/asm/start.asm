@@ -15,14 +15,11 @@
 extern tern_bss_start, tern_bss_end, tern_memory_end
 extern tern_exceptions              ; faults.asm: one entry per vector
 extern install_dos_handlers         ; interrupts.asm
-extern tern_c_start, main, exit
-extern tern_argument_count, tern_argument_vector
 
-global tern_load_segment, tern_load_linear, tern_psp_segment
 global tern_xms_entry, tern_gdtr, tern_idtr, tern_real_idtr
 global tern_real_ss, tern_real_sp
 extern tern_real_jump_segment
-global tern_transfer_buffer, tern_stack_limit, tern_stack_top
+global tern_stack_limit, tern_stack_top
 global tern_fault_stack_top
 
 ; ------------------------------------------------------------- the entry

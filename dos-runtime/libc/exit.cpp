@@ -9,7 +9,5 @@
 void exit(int status) {
     Xms_Release_All();
     Xms_Disable_A20();
-    Real_Registers end = Dos_Registers(0x4c);
-    end.eax |= static_cast<uint32_t>(status) & 0xff;
-    for (;;) Real_Mode_Interrupt(0x21, end);
+    Dos_End_Program(status);
 }

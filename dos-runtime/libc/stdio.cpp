@@ -6,8 +6,18 @@
 
 #include "dos.hpp"
 #include "layout.hpp"
-#include "stream.hpp"
 #include "text_mode.hpp"
+
+// Only the three standard streams exist.
+struct tern_file {
+    uint16_t handle;
+    bool failed;   // a DOS read or write failed: ferror
+    bool ended;    // end of file or Ctrl-Z met; nothing more is read
+    int pushed;    // the character ungetc pushed back, or EOF
+    char* buffer;  // input only: folded bytes waiting to be read
+    size_t size;
+    size_t next, last;
+};
 
 namespace {
 
@@ -18,7 +28,7 @@ char input_buffer[Transfer_Block_Size];
 bool Fill(FILE* stream) {
     while (!stream->ended && !stream->failed) {
         size_t size = stream->size < Transfer_Size() ? stream->size : Transfer_Size();
-        Real_Registers registers = Dos_Registers(0x3f);
+        Real_Registers registers = Call_Registers(0x3f);
         registers.ebx = stream->handle;
         registers.ecx = static_cast<uint32_t>(size);
         registers.ds = Transfer_Segment();
@@ -34,6 +44,27 @@ bool Fill(FILE* stream) {
         if (stream->last != 0) return true;
     }
     return false;
+}
+
+// Writes Length bytes of Text to Stream in text mode; the number of bytes
+// of Text that reached DOS.  A short or failed write sets the error flag.
+size_t Write_Text(FILE* stream, const char* text, size_t length) {
+    size_t used = 0;
+    while (used < length) {
+        size_t produced;
+        size_t consumed = Expand_Output(text + used, length - used, Transfer_Buffer(),
+                                        Transfer_Size(), produced);
+        Real_Registers registers = Call_Registers(0x40);
+        registers.ebx = stream->handle;
+        registers.ecx = static_cast<uint32_t>(produced);
+        registers.ds = Transfer_Segment();
+        if (!Dos_Call(registers) || (registers.eax & 0xffff) != produced) {
+            stream->failed = true;
+            break;
+        }
+        used += consumed;
+    }
+    return used;
 }
 
 }  // namespace
@@ -61,25 +92,6 @@ int ungetc(int item, FILE* stream) {
 }
 
 int ferror(FILE* stream) { return stream->failed ? 1 : 0; }
-
-size_t Write_Text(FILE* stream, const char* text, size_t length) {
-    size_t used = 0;
-    while (used < length) {
-        size_t produced;
-        size_t consumed = Expand_Output(text + used, length - used, Transfer_Buffer(),
-                                        Transfer_Size(), produced);
-        Real_Registers registers = Dos_Registers(0x40);
-        registers.ebx = stream->handle;
-        registers.ecx = static_cast<uint32_t>(produced);
-        registers.ds = Transfer_Segment();
-        if (!Dos_Call(registers) || (registers.eax & 0xffff) != produced) {
-            stream->failed = true;
-            break;
-        }
-        used += consumed;
-    }
-    return used;
-}
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     if (size == 0 || count == 0) return 0;

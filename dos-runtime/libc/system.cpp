@@ -6,13 +6,14 @@
 #include <string.h>
 
 #include "environment.hpp"
+#include "dos.hpp"
 #include "exec.hpp"
 
 namespace {
 
 const char Switch[] = " /C ";
 const size_t Switch_Length = sizeof Switch - 1;
-const size_t Longest_Command = Tail_Room - Switch_Length;
+const size_t Longest_Command = Command_Tail_Room - Switch_Length;
 
 // A tail ends at the first carriage return, so a command holding one
 // cannot be passed whole either.
@@ -34,7 +35,7 @@ int system(const char* command) {
         fputs("system: command does not fit a DOS command tail, not run\n", stderr);
         return -1;
     }
-    char tail[Tail_Room];
+    char tail[Command_Tail_Room];
     memcpy(tail, Switch, Switch_Length);
     memcpy(tail + Switch_Length, command, length);
     return Exec(path, tail, Switch_Length + length);

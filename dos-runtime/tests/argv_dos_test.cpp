@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "argv.hpp"
+#include "argv_dos.hpp"
 #include "glob_match.hpp"
-#include "real_mode.hpp"
+#include "dos.hpp"
 
 namespace {
 

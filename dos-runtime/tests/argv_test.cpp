@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "argv.hpp"
+#include "dos.hpp"
 #include "glob_match.hpp"
 
 namespace {
@@ -209,8 +210,9 @@ TEST(Build_Arguments, FollowsTheRulesForEachCommandTail) {
         EXPECT_EQ(Arguments_Of(Tail(c.tail)), c.arguments) << "tail \"" << c.tail << "\"";
 }
 
-// DOS ends the tail at its length byte or at the CR, whichever comes first,
-// and never holds more than 127 characters.
+// DOS ends the tail at its length byte or at the CR, whichever comes first;
+// the PSP has room for 126 characters and the CR, so a larger length byte
+// is taken as 126.
 TEST(Build_Arguments, TakesTheTailUpToItsLengthOrCr) {
     std::vector<unsigned char> shorter = Tail("abc def");
     shorter[0] = 3;
@@ -219,7 +221,7 @@ TEST(Build_Arguments, TakesTheTailUpToItsLengthOrCr) {
     EXPECT_EQ(Arguments_Of(early_cr), Words{"ab"});
     std::vector<unsigned char> too_long = Tail(std::string(200, 'w'));
     too_long[0] = 255;
-    EXPECT_EQ(Arguments_Of(too_long), Words{std::string(127, 'w')});
+    EXPECT_EQ(Arguments_Of(too_long), Words{std::string(Command_Tail_Room, 'w')});
 }
 
 // A response file may be far longer than a command tail, in words and in

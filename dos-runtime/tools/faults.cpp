@@ -33,10 +33,7 @@ void Hold_Memory() {
 
 // Ends the program without exit, which would give the memory back too, so
 // that the runner's XMS check sees what a handler did.
-[[noreturn]] void End_Without_Exit() {
-    Real_Registers end = Dos_Registers(0x4c);
-    for (;;) Real_Mode_Interrupt(0x21, end);
-}
+[[noreturn]] void End_Without_Exit() { Dos_End_Program(0); }
 
 // DOS calls the Ctrl-C handler in the middle of a DOS call; called here
 // through the gate instead, it must still give back every block.

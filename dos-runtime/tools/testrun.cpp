@@ -34,7 +34,7 @@ void Next_Word(const char* tail, size_t length, size_t& position, char* word, si
 
 // A DOS call on a file handle or name: AX after it, or -1 on failure.
 int Handle_Call(uint8_t function, uint32_t bx, uint32_t cx, const char* name) {
-    Real_Registers registers = Dos_Registers(function);
+    Real_Registers registers = Call_Registers(function);
     registers.ebx = bx;
     registers.ecx = cx;
     if (name != nullptr) {
@@ -60,20 +60,12 @@ void Write_File(const char* name, const char* text, size_t length) {
     int handle = Handle_Call(0x3c, 0, 0, name);
     if (handle < 0) return;
     memcpy(Transfer_Buffer(), text, length);
-    Real_Registers write = Dos_Registers(0x40);
+    Real_Registers write = Call_Registers(0x40);
     write.ebx = static_cast<uint32_t>(handle);
     write.ecx = static_cast<uint32_t>(length);
     write.ds = Transfer_Segment();
     Dos_Call(write);
     Handle_Call(0x3e, static_cast<uint32_t>(handle), 0, nullptr);
-}
-
-// XMS function 07h answers AX = 1 while A20 is on.
-bool A20_Enabled() {
-    Real_Registers query{};
-    query.eax = 0x0700;
-    Real_Mode_Far_Call(query);
-    return (query.eax & 0xffff) == 1;
 }
 
 }  // namespace
@@ -98,7 +90,7 @@ int main() {
     char* end = Put_Number(line, static_cast<uint32_t>(status), ' ');
     end = Put_Number(end, before, ' ');
     end = Put_Number(end, after, ' ');
-    end = Put_Number(end, A20_Enabled() ? 1 : 0, '\r');
+    end = Put_Number(end, Xms_A20_Enabled() ? 1 : 0, '\r');
     *end++ = '\n';
     Write_File(status_file, line, static_cast<size_t>(end - line));
     return status < 0 ? 255 : status;

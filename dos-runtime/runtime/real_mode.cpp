@@ -1,6 +1,7 @@
 // The C++ side of the real-mode gate: the registers go through one block
 // that the nasm gate loads and stores.
-#include "dos.hpp"
+#include "real_mode.hpp"
+
 #include "layout.hpp"
 
 namespace {
@@ -38,23 +39,4 @@ void* From_Linear(uint32_t address) {
 
 uint32_t To_Linear(const void* pointer) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)) + tern_load_linear;
-}
-
-uint16_t Psp_Segment() { return tern_psp_segment; }
-
-// The environment's segment is the word at offset 2Ch of the PSP.
-const char* Environment() {
-    const auto* psp = static_cast<const uint16_t*>(From_Segment(tern_psp_segment));
-    return static_cast<const char*>(From_Segment(psp[0x2c / 2]));
-}
-
-Real_Registers Dos_Registers(uint8_t function) {
-    Real_Registers registers{};
-    registers.eax = static_cast<uint32_t>(function) << 8;
-    return registers;
-}
-
-bool Dos_Call(Real_Registers& registers) {
-    Real_Mode_Interrupt(0x21, registers);
-    return (registers.flags & Carry_Flag) == 0;
 }

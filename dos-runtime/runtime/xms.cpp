@@ -2,15 +2,15 @@
 // call answers AX = 1 for success.
 #include "xms.hpp"
 
-#include "dos.hpp"
+#include "layout.hpp"
+#include "real_mode.hpp"
 
 // The handles live where the real-mode Ctrl-C handler finds them too
-// (interrupts.asm); 0 marks a free entry, as XMS never gives handle 0.
-extern "C" uint16_t tern_xms_handles[];
-
+// (tern_xms_handles, in interrupts.asm); 0 marks a free entry, as XMS
+// never gives handle 0.
 namespace {
 
-const size_t Handle_Count = 32;  // XMS_HANDLE_COUNT in layout.inc
+const size_t Handle_Count = Xms_Handle_Count;
 void* block_starts[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
@@ -19,8 +19,7 @@ bool Xms_Call(Real_Registers& registers) {
 }
 
 Real_Registers Xms_Registers(uint8_t function, uint32_t dx) {
-    Real_Registers registers{};
-    registers.eax = static_cast<uint32_t>(function) << 8;
+    Real_Registers registers = Call_Registers(function);
     registers.edx = dx;
     return registers;
 }
@@ -91,9 +90,13 @@ void Xms_Disable_A20() {
 }
 
 // Function 07h answers AX = 1 while A20 is on.
-void Xms_Restore_A20() {
+bool Xms_A20_Enabled() {
     Real_Registers query = Xms_Registers(0x07, 0);
-    if (Xms_Call(query)) return;
+    return Xms_Call(query);
+}
+
+void Xms_Restore_A20() {
+    if (Xms_A20_Enabled()) return;
     Real_Registers enable = Xms_Registers(0x05, 0);
     Xms_Call(enable);
 }

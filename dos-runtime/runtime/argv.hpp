@@ -52,20 +52,13 @@ struct Argument_System {
 };
 
 // Builds the vector: element 0 is Program_Path (never null), then the
-// arguments of Command_Tail (its length byte, up to 127 characters, CR)
+// arguments of Command_Tail (its length byte, up to Command_Tail_Room
+// characters, CR)
 // under the rules above, then a null pointer.  Stores the number of
 // elements before the null in Count.  The vector and its strings are one
 // block from System.allocate.  When memory runs out it returns null and
 // sets Count to 0, having released everything it took and closed every file.
 char** Build_Arguments(const Argument_System& system, const char* program_path,
                        const unsigned char* command_tail, int* count);
-
-// The DOS start-up's entry (argv_dos.cpp): Build_Arguments through INT 21h,
-// with the C library's malloc and free.  Command_Tail points to a copy of
-// the 128 bytes at offset 80h of the program segment prefix, taken before
-// anything has used the default transfer area there.  With Expand false
-// the words are only split: no pattern is looked up, no file read.
-char** Build_Argument_Vector(const char* program_path, const unsigned char* command_tail,
-                             int* count, bool expand = true);
 
 #endif

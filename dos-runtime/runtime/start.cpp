@@ -5,9 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "argv.hpp"
+#include "argv_dos.hpp"
 #include "dos.hpp"
 #include "environment.hpp"
+#include "layout.hpp"
 
 extern "C" {
 // Whether main's arguments are expanded (patterns, response files).  A
@@ -17,10 +18,10 @@ extern "C" {
 __attribute__((weak)) bool tern_expand_arguments = true;
 extern void (*tern_init_array_start[])();
 extern void (*tern_init_array_end[])();
+}
+
 int tern_argument_count;
 char** tern_argument_vector;
-void tern_c_start();
-}
 
 namespace {
 
@@ -31,18 +32,6 @@ void Run_Constructors() {
 }
 
 }  // namespace
-
-// The tail is at offset 80h of the PSP: a length byte, then the text,
-// which ends at a carriage return.
-const char* Command_Tail(size_t& length) {
-    const auto* psp = static_cast<const char*>(From_Segment(Psp_Segment()));
-    const char* text = psp + 0x81;
-    size_t most = static_cast<unsigned char>(psp[0x80]);
-    if (most > 126) most = 126;
-    length = 0;
-    while (length < most && text[length] != '\r') ++length;
-    return text;
-}
 
 // Nothing has used the PSP's default transfer area yet, so the tail in it
 // is still whole.  Arguments that do not fit the heap (a huge response

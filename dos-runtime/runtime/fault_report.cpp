@@ -6,9 +6,8 @@
 #include <stdlib.h>
 
 #include "dos.hpp"
+#include "layout.hpp"
 #include "xms.hpp"
-
-extern "C" [[noreturn]] void tern_report_fault(uint32_t vector, uint32_t address);
 
 namespace {
 
@@ -19,21 +18,12 @@ const char* const Exception_Names[] = {
     "page fault", "exception 15", "coprocessor error", "alignment check",
     "machine check", "SIMD error"};
 
-const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR in layout.inc
-
 int faults_met = 0;
 
 // Address as eight hexadecimal digits, into Text (9 bytes).
 void Hexadecimal(uint32_t address, char* text) {
     for (int i = 7; i >= 0; --i, address >>= 4) text[i] = "0123456789ABCDEF"[address & 15];
     text[8] = '\0';
-}
-
-// Ends the program with status 3 and nothing else.
-[[noreturn]] void End_Program() {
-    Real_Registers end = Dos_Registers(0x4c);
-    end.eax |= 3;
-    for (;;) Real_Mode_Interrupt(0x21, end);
 }
 
 }  // namespace
@@ -47,7 +37,7 @@ void tern_report_fault(uint32_t vector, uint32_t address) {
             Xms_Release_All();
             Xms_Disable_A20();
         }
-        End_Program();
+        Dos_End_Program(3);
     }
     char where[9];
     Hexadecimal(address, where);

@@ -5,13 +5,13 @@
 // default one in the program segment prefix, and keeps a copy of it here
 // between calls: whatever else uses the transfer buffer between FindFirst
 // and FindNext (the heap growing, say) cannot break the search.
-#include "argv.hpp"
+#include "argv_dos.hpp"
 
+#include <stdlib.h>
 #include <string.h>
-#include "real_mode.hpp"
 
-extern "C" void* malloc(size_t size);
-extern "C" void free(void* block);
+#include "argv.hpp"
+#include "dos.hpp"
 
 namespace {
 
@@ -26,14 +26,13 @@ const uint32_t Normal_Files = 0;
 
 char dta_copy[Dta_Size];
 
-// Runs DOS function Function (AH, and AL) with Registers; false when DOS
-// reports failure by the carry flag.
-bool Dos(uint16_t function, Real_Registers& registers) {
-    registers.eax = function;
+// Runs DOS function Function (AH, with AL 0) with Registers, DS and ES at
+// the transfer buffer; false when DOS reports failure.
+bool Dos(uint8_t function, Real_Registers& registers) {
+    registers.eax = Call_Registers(function).eax;
     registers.ds = Transfer_Segment();
     registers.es = Transfer_Segment();
-    Real_Mode_Interrupt(0x21, registers);
-    return (registers.flags & Carry_Flag) == 0;
+    return Dos_Call(registers);
 }
 
 // Puts Path, NUL-terminated, into the transfer buffer for DS:DX; false
@@ -52,7 +51,7 @@ void Set_Transfer_Area() {
     memcpy(Transfer_Buffer() + Dta_Offset, dta_copy, Dta_Size);
     Real_Registers registers = {};
     registers.edx = Dta_Offset;
-    Dos(0x1a00, registers);
+    Dos(0x1a, registers);
 }
 
 // Keeps the search's state and hands out the name it found.
@@ -70,20 +69,20 @@ bool Find_First(const char* pattern, char name[Found_Name_Size]) {
     Real_Registers registers = {};
     if (!Place_Path(pattern, registers)) return false;
     registers.ecx = Normal_Files;
-    return Take_Found(Dos(0x4e00, registers), name);
+    return Take_Found(Dos(0x4e, registers), name);
 }
 
 // FindNext (4Fh) from the state that the last search call left.
 bool Find_Next(char name[Found_Name_Size]) {
     Set_Transfer_Area();
     Real_Registers registers = {};
-    return Take_Found(Dos(0x4f00, registers), name);
+    return Take_Found(Dos(0x4f, registers), name);
 }
 
 // Open (3Dh) for reading only.
 int Open_File(const char* path) {
     Real_Registers registers = {};
-    if (!Place_Path(path, registers) || !Dos(0x3d00, registers)) return -1;
+    if (!Place_Path(path, registers) || !Dos(0x3d, registers)) return -1;
     return static_cast<int>(registers.eax & 0xffff);
 }
 
@@ -94,7 +93,7 @@ long Read_File(int handle, char* buffer, size_t size) {
     registers.ebx = static_cast<uint32_t>(handle);
     registers.ecx = static_cast<uint32_t>(size < limit ? size : limit);
     registers.edx = 0;
-    if (!Dos(0x3f00, registers)) return -1;
+    if (!Dos(0x3f, registers)) return -1;
     size_t got = registers.eax & 0xffff;
     memcpy(buffer, Transfer_Buffer(), got);
     return static_cast<long>(got);
@@ -104,7 +103,7 @@ long Read_File(int handle, char* buffer, size_t size) {
 void Close_File(int handle) {
     Real_Registers registers = {};
     registers.ebx = static_cast<uint32_t>(handle);
-    Dos(0x3e00, registers);
+    Dos(0x3e, registers);
 }
 
 // For the plain split: a search that finds nothing, a file that never opens.

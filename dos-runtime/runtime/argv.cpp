@@ -14,6 +14,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "dos.hpp"
+
 namespace {
 
 // ------------------------------------------------------- growing buffers
@@ -264,7 +266,7 @@ char** Build_Arguments(const Argument_System& system, const char* program_path,
     Add_Argument(builder, program_path);
     const char* tail = reinterpret_cast<const char*>(command_tail) + 1;
     size_t length = 0;
-    while (length < command_tail[0] && length < 127 && tail[length] != '\r') ++length;
+    while (length < command_tail[0] && length < Command_Tail_Room && tail[length] != '\r') ++length;
     Scanner scanner{tail, tail + length};
     Add_Words(builder, scanner, 0);
     char** vector = builder.exhausted ? nullptr : Make_Vector(builder);

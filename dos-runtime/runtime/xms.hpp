@@ -1,4 +1,6 @@
-// Extended memory through the XMS driver, as arenas for the heap.
+// Extended memory through the XMS driver, as arenas for the heap, and the
+// A20 line that the driver switches.  Only when the start-up found a
+// driver.
 #ifndef TERN_DOS_XMS_HPP
 #define TERN_DOS_XMS_HPP
 
@@ -18,6 +20,9 @@ void Xms_Release_All();
 
 // The free extended memory in KiB, as the driver reports it.
 uint32_t Xms_Free_Kilobytes();
+
+// Whether the A20 line is on now.
+bool Xms_A20_Enabled();
 
 // Disables the A20 line again (the start-up enabled it locally).
 void Xms_Disable_A20();

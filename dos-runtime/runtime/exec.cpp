@@ -42,16 +42,16 @@ void Prepare(const char* path, size_t path_length, const char* tail, size_t leng
 
 int Exec(const char* path, const char* tail, size_t length) {
     size_t path_length = strlen(path);
-    if (length > Tail_Room || path_length >= Transfer_Size() - Path_At) return -1;
+    if (length > Command_Tail_Room || path_length >= Transfer_Size() - Path_At) return -1;
     Prepare(path, path_length, tail, length);
-    Real_Registers exec = Dos_Registers(0x4b);
+    Real_Registers exec = Call_Registers(0x4b);
     exec.ds = exec.es = Transfer_Segment();
     exec.edx = Path_At;
     exec.ebx = Block_At;
     bool ran = Dos_Call(exec);
     Xms_Restore_A20();
     if (!ran) return -1;
-    Real_Registers code = Dos_Registers(0x4d);
+    Real_Registers code = Call_Registers(0x4d);
     Dos_Call(code);
     return static_cast<int>(code.eax & 0xff);
 }
