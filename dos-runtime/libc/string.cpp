@@ -3,6 +3,8 @@
 // two that move most bytes use the string instructions.
 #include <string.h>
 
+#include "byte_search.hpp"
+
 void* memcpy(void* target, const void* source, size_t length) {
     void* to = target;
     asm volatile("rep movsb" : "+D"(to), "+S"(source), "+c"(length) : : "memory");
@@ -29,6 +31,10 @@ int memcmp(const void* a, const void* b, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
     return 0;
+}
+
+void* memchr(const void* data, int value, size_t length) {
+    return const_cast<unsigned char*>(Find_Byte(data, value, length));
 }
 
 size_t strlen(const char* text) {
