@@ -54,18 +54,18 @@ def _ends_by_fault(case):
     """True when the case expects tern to report an error other than the
     end of input, or to die of a signal."""
     stderr = case.fields.get("stderr", [""])[0]
-    return case.status("posix") < 0 or ("raised" in stderr and "END_OF_INPUT" not in stderr)
+    return case.status("linux") < 0 or ("raised" in stderr and "END_OF_INPUT" not in stderr)
 
 
 def _table_inputs():
     cases = table.load(os.path.join(HERE, "..", "tests", "e2e", "cases.txt"))
     chosen = []
     for case in cases:
-        if not case.applies_to("posix") or case.setup("posix") or _ends_by_fault(case):
+        if not case.applies_to("linux") or case.setup("linux") or _ends_by_fault(case):
             continue
-        data = case.stdin("posix")
+        data = case.stdin("linux")
         if len(data) <= LARGEST_CASE:
-            chosen.append((case.name, data, case.args("posix"), ()))
+            chosen.append((case.name, data, case.args("linux"), ()))
     return chosen
 
 

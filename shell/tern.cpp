@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "../startup/arguments.hpp"
-#include "../startup/char_search.hpp"
-#include "../startup/memory.hpp"
+#include "../base/arguments.hpp"
+#include "../base/char_search.hpp"
+#include "../base/memory.hpp"
 #include "../text/text_io.hpp"
 #include "../text/ustrings.hpp"
 #include "dosshell.h"
@@ -22,8 +22,8 @@ constexpr size_t Length_Of(const char (&)[N]) { return N - 1; }
 void Run_Arguments(size_t count) {
     Unbounded_String line;
     for (size_t i = 1; i <= count; ++i) {
-        Unbounded_String argument = Argument(i);
-        line.Append(argument.Data(), argument.Length());
+        const char* argument = Argument(i);
+        line.Append(argument, strlen(argument));
         line.Append(" ", 1);
     }
     Parse_Command_Line(line);

@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "../startup/char_search.hpp"
-#include "../startup/errors.hpp"
-#include "../startup/memory.hpp"
+#include "../base/char_search.hpp"
+#include "../base/errors.hpp"
+#include "../base/memory.hpp"
 
 Unbounded_String::Unbounded_String(const char* text, size_t length) {
     if (length == 0) return;

@@ -28,7 +28,7 @@ is read as CR LF: the line-end rule lives in expected_bytes alone.
 import os
 import re
 
-SYSTEMS = ("posix", "win32", "dos")
+SYSTEMS = ("linux", "win32", "dos")
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 

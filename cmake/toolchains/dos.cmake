@@ -5,8 +5,8 @@ set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_NASM_COMPILER nasm)
 set(CMAKE_ASM_NASM_OBJECT_FORMAT elf32)
-set(TERN_SYSTEM dos CACHE STRING "posix, win32 or dos")
-set(TERN_BUILD_TESTS OFF CACHE BOOL "The unit tests run on the host builds")
+set(TERN_SYSTEM dos CACHE STRING "linux, win32 or dos")
+
 
 # The compiler's own freestanding headers (stddef.h, stdint.h) and the
 # runtime's C headers; nothing of the host's C library.
@@ -20,7 +20,7 @@ get_filename_component(TERN_DOS_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../../dos-runt
 set(CMAKE_CXX_FLAGS_INIT "-m32 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pie \
 -fno-asynchronous-unwind-tables -fno-stack-protector -mgeneral-regs-only -fsplit-stack \
 -ffunction-sections -fdata-sections -nostdinc -isystem ${TERN_DOS_INCLUDE} \
--isystem ${TERN_GCC_INCLUDE} -DTERN_TARGET_DOS")
+-isystem ${TERN_GCC_INCLUDE}")
 
 # Linked by the driver without any start files or C library: the linker
 # script lays out the MZ file, libgcc gives what the compiler may call.

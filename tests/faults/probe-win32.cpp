@@ -9,9 +9,9 @@
 #include <string.h>
 #include <windows.h>
 
-#include "startup/errors.hpp"
+#include "base/errors.hpp"
 #include "startup/faults.hpp"
-#include "startup/memory.hpp"
+#include "base/memory.hpp"
 #include "startup/termination.hpp"
 #include "text/text_io.hpp"
 

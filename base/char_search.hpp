@@ -12,7 +12,7 @@
 // library's memchr compares many characters at a time; the DOS runtime has
 // none, and takes them one by one.
 inline const char* Find_Char(const char* text, char item, size_t length) noexcept {
-#if defined(TERN_OS_DOS)
+#if defined(TERN_SYSTEM_DOS)
     for (size_t i = 0; i < length; ++i)
         if (text[i] == item) return text + i;
     return nullptr;

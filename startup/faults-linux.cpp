@@ -9,7 +9,7 @@
 #include <signal.h>
 #include <string.h>
 
-#include "errors.hpp"
+#include "../base/errors.hpp"
 
 namespace {
 

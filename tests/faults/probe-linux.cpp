@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "startup/arguments.hpp"
+#include "base/arguments.hpp"
 #include "startup/faults.hpp"
 #include "startup/termination.hpp"
 #include "text/text_io.hpp"

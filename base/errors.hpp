@@ -2,7 +2,9 @@
 //
 // The shell handles none of them.  Raise never returns: in the program it
 // ends in the report of an unhandled error (exit status 1); a test binary
-// links its own Raise that throws, so that unwinding can be checked.
+// links its own Raise that throws, so that unwinding can be checked.  It is
+// declared here, at the bottom, and defined at the top (startup/raise.cpp):
+// a seam of the link, not an include.
 #ifndef TERN_ERRORS_HPP
 #define TERN_ERRORS_HPP
 

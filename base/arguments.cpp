@@ -1,7 +1,5 @@
 #include "arguments.hpp"
 
-#include <string.h>
-
 #include "errors.hpp"
 
 namespace {
@@ -20,8 +18,7 @@ size_t Argument_Count() noexcept {
     return argument_count > 1 ? static_cast<size_t>(argument_count - 1) : 0;
 }
 
-Unbounded_String Argument(size_t number) {
+const char* Argument(size_t number) {
     if (number < 1 || number > Argument_Count()) TERN_RAISE_HERE(Error_Kind::Constraint);
-    const char* text = argument_vector[number];
-    return Unbounded_String(text, strlen(text));
+    return argument_vector[number];
 }
