@@ -8,7 +8,6 @@
 %include "layout.inc"
 
 extern tern_gdtr, tern_idtr, tern_real_idtr, tern_real_ss, tern_real_sp
-extern tern_xms_entry
 
 global tern_real_jump_segment
 

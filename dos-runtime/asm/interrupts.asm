@@ -12,7 +12,6 @@
 ; ends only the child, and the memory, still in use here, stays held.
 %include "layout.inc"
 
-extern tern_xms_entry
 global install_dos_handlers
 
 section .data16

@@ -16,7 +16,7 @@ extern tern_bss_start, tern_bss_end, tern_memory_end
 extern tern_exceptions              ; faults.asm: one entry per vector
 extern install_dos_handlers         ; interrupts.asm
 
-global tern_xms_entry, tern_gdtr, tern_idtr, tern_real_idtr
+global tern_gdtr, tern_idtr, tern_real_idtr
 global tern_real_ss, tern_real_sp
 extern tern_real_jump_segment
 global tern_stack_limit, tern_stack_top
@@ -216,6 +216,7 @@ tern_real_sp            dw 0
                         dw 0        ; keeps the doublewords aligned
 tern_load_linear        dd 0
 tern_xms_entry          dd 0        ; far address of the XMS driver
+tern_mode               db MODE_RAW_XMS
 ; Pseudo-descriptors: limit, then linear base; padded to 8 bytes.
 tern_gdtr               dw gdt_end - gdt - 1
                         dd 0

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "mode.hpp"
 #include "real_mode.hpp"
 
 static_assert(offsetof(Real_Registers, eax) == 0, "RR_EAX");
@@ -27,6 +28,12 @@ const uint8_t Gate_Interrupt = 0;         // GATE_INTERRUPT
 const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
 const size_t Xms_Handle_Count = 32;       // XMS_HANDLE_COUNT
+static_assert(Mode_Refused_V86 == 0, "MODE_REFUSED_V86");
+static_assert(Mode_Dpmi == 1, "MODE_DPMI");
+static_assert(Mode_Vcpi == 2, "MODE_VCPI");
+static_assert(Mode_Raw_Xms == 3, "MODE_RAW_XMS");
+static_assert(Mode_Raw_Bios == 4, "MODE_RAW_BIOS");
+static_assert(Mode_Refused_Memory == 5, "MODE_REFUSED_MEMORY");
 
 extern "C" {
 // Defined by the nasm start-up and gate.
@@ -39,6 +46,8 @@ extern uint8_t tern_gate_number;         // tern_gate_number
 extern uint8_t tern_gate_kind;           // tern_gate_kind
 void tern_gate_enter();                  // tern_gate_enter
 extern uint16_t tern_xms_handles[Xms_Handle_Count];  // tern_xms_handles
+extern uint32_t tern_xms_entry;          // tern_xms_entry
+extern Mode tern_mode;                   // tern_mode
 
 // Defined here, called or read by the nasm start-up.
 void tern_c_start();                     // tern_c_start

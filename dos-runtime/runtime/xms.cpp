@@ -47,6 +47,8 @@ void Release_Entry(size_t entry) {
 
 }  // namespace
 
+bool Xms_Present() { return tern_xms_entry != 0; }
+
 void* Xms_Obtain(size_t& size) {
     size_t entry = Free_Entry();
     if (entry == Handle_Count || size > 0xffff * 1024u - 16) return nullptr;

@@ -7,6 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Whether the start-up found a driver.
+bool Xms_Present();
+
 // Allocates and locks a block of at least Size bytes; Size is set to the
 // usable size of the block, whose start is aligned to 16.  Null when XMS
 // has no such block or the runtime's table of blocks is full.

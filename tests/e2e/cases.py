@@ -19,6 +19,8 @@ A case file is a sequence of blocks:
 
 Any key may carry a system suffix (stdout.dos, arg.win32) that replaces the
 plain key on that system; for arg, the suffixed lines replace the whole list.
+On the QEMU machines of the DOS test kit (FreeDOS kernel and FreeCOM) a key
+with the suffix .freedos comes before the .dos one (see run_dos.py).
 Texts are double-quoted with the escapes \\n \\r \\t \\f \\0 \\\\ \\" and \\xHH.
 In expected texts {place} stands for "file:line", {any} for any text and
 {N*c} for N copies of the character c.
