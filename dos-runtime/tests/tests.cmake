@@ -16,6 +16,8 @@ add_test(NAME dos_layout
 # MACHINE and the mode the runtime must choose there.
 set(tern_dos_machines
     dosbox raw-xms
+    dosbox-bios raw-bios
+    plain raw-bios
     xms raw-xms
     dpmi raw-xms)
 while(tern_dos_machines)
@@ -24,7 +26,7 @@ while(tern_dos_machines)
       --expect-mode ${mode} ${tern_dos_set})
 endwhile()
 
-foreach(machine dosbox-noxms plain vcpi vcpi-dpmi v86)
+foreach(machine dosbox-ems vcpi vcpi-dpmi v86)
   add_test(NAME dos_${machine}_refusal
       COMMAND ${tern_dos_runner} --machine ${machine} --refusal --program $<TARGET_FILE:tern>)
 endforeach()

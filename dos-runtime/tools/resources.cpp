@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "dos.hpp"
+#include "machine.hpp"
 #include "xms.hpp"
 
 namespace {
@@ -30,20 +31,6 @@ uint32_t Bios_Extended_Kilobytes() {
     Real_Registers query = Call_Registers(0x88);
     Real_Mode_Interrupt(0x15, query);
     return (query.flags & Carry_Flag) != 0 ? 0 : query.eax & 0xffff;
-}
-
-// Without a driver to ask: 16 bytes of this program, below 1 MiB, differ
-// from the 16 bytes 1 MiB above them when A20 is on; if they are the same,
-// changing them shows whether the upper ones are the same memory.
-bool A20_By_Wrap() {
-    static volatile uint8_t probe[16];
-    auto* high = static_cast<volatile uint8_t*>(From_Linear(To_Linear(const_cast<const uint8_t*>(probe)) + 0x100000));
-    for (size_t i = 0; i < sizeof probe; ++i)
-        if (probe[i] != high[i]) return true;
-    probe[0] = static_cast<uint8_t>(probe[0] + 1);
-    bool on = probe[0] != high[0];
-    probe[0] = static_cast<uint8_t>(probe[0] - 1);
-    return on;
 }
 
 char* Put_Word(char* text, const char* word) {
@@ -85,7 +72,7 @@ void Measure(Resources& now) {
     now.ems_pages = now.has_ems ? Ems_Free_Pages() : 0;
     now.bios_kilobytes = Bios_Extended_Kilobytes();
     memcpy(now.vectors, From_Linear(0), sizeof now.vectors);
-    now.a20 = now.has_xms ? Xms_A20_Enabled() : A20_By_Wrap();
+    now.a20 = A20_Enabled();
 }
 
 char* Compare(const Resources& before, const Resources& after, char* text) {

@@ -5,8 +5,10 @@
                [--expect-mode MODE] [NAME...]
     run_dos.py --machine MACHINE --refusal --program PROGRAM.EXE
 
-MACHINE is dosbox (DOSBox with XMS), dosbox-noxms (DOSBox without XMS), or
-one of the configurations of the DOS test machines (plain, xms, vcpi, dpmi,
+MACHINE is dosbox (DOSBox with XMS), dosbox-bios (DOSBox without XMS or
+EMS: extended memory by the BIOS alone), dosbox-ems (DOSBox with EMS but
+no XMS, where the BIOS reports no extended memory), or one of the
+configurations of the DOS test machines (plain, xms, vcpi, dpmi,
 vcpi-dpmi, v86), which boot a real DOS kernel under QEMU.  The machines are
 found in $TERN_DOS_MACHINES, else in ../shared/dos-machines beside the
 checkout; when they are missing the run says so and ends with status 77,
@@ -56,8 +58,10 @@ import cases as table  # noqa: E402
 
 SYSTEM = "dos"
 SKIPPED = 77
-TIMEOUT = 900
+TIMEOUT = 300
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DOSBOX_CONFIGS = {"dosbox": (True, True), "dosbox-bios": (False, False),
+                  "dosbox-ems": (False, True)}  # XMS, EMS
 QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi", "v86")
 DOSBOX_CONFIG = """\
 [sdl]
@@ -74,6 +78,7 @@ nosound=true
 pcspeaker=false
 [dos]
 xms={xms}
+ems={ems}
 [autoexec]
 mount c "{folder}"
 c:
@@ -97,12 +102,13 @@ def variant_case(case, variant):
 class Dosbox:
     shell = None
 
-    def __init__(self, xms):
-        self.xms = xms
+    def __init__(self, xms, ems):
+        self.xms, self.ems = xms, ems
 
     def run(self, folder):
         with open(os.path.join(folder, "DOSBOX.CNF"), "w") as f:
-            f.write(DOSBOX_CONFIG.format(folder=folder, xms="true" if self.xms else "false"))
+            f.write(DOSBOX_CONFIG.format(folder=folder, xms=str(self.xms).lower(),
+                                         ems=str(self.ems).lower()))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
@@ -135,8 +141,8 @@ def machine_kit():
 
 def machine(name):
     """The machine called Name, or None (after saying why) if it is missing."""
-    if name in ("dosbox", "dosbox-noxms"):
-        return Dosbox(xms=name == "dosbox")
+    if name in DOSBOX_CONFIGS:
+        return Dosbox(*DOSBOX_CONFIGS[name])
     kit = machine_kit()
     if kit is None:
         print(f"SKIPPED: the DOS test machines are not here: set TERN_DOS_MACHINES, or put "
@@ -249,7 +255,7 @@ def prepare(folder, tables, names, shell):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--machine", default="dosbox",
-                        choices=("dosbox", "dosbox-noxms") + QEMU_CONFIGS)
+                        choices=tuple(DOSBOX_CONFIGS) + QEMU_CONFIGS)
     parser.add_argument("--refusal", action="store_true")
     parser.add_argument("--program")
     parser.add_argument("--testrun")
