@@ -11,7 +11,7 @@ those of the layers below it and the C library:
     text/      Unbounded_String, text files, Ustrings, the stream calls
     base/      the system decision, errors, memory, the arguments
 
-The DOS runtime (platform/dos/) is the DOS build's C library: it includes
+The DOS runtime (dos-runtime/) is the DOS build's C library: it includes
 nothing of the program, and the program nothing of it but through the C
 headers it provides.  shell/ and text/ are the same for every system: no
 conditional there may test the system.  A violation is printed with its
@@ -23,7 +23,7 @@ import re
 import sys
 
 LAYERS = ["base", "text", "shell", "startup"]
-RUNTIME = "platform/dos"
+RUNTIME = "dos-runtime"
 PORTABLE = ["shell", "text"]
 SOURCE = re.compile(r".*\.(c|h|cpp|hpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

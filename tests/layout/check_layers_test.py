@@ -17,7 +17,7 @@ CASES = [
     ("shell/a.cpp", "#if defined(_WIN32)\n#endif\n", "tests _WIN32"),
     ("text/a.cpp", "#ifdef TERN_SYSTEM_LINUX\n#endif\n", "tests TERN_SYSTEM_LINUX"),
     ("text/a.cpp", "#if !defined(TERN_SYSTEM_DOS) && X\n#endif\n", "tests TERN_SYSTEM_DOS"),
-    ("platform/dos/libc/a.cpp", '#include "../../../text/ustrings.hpp"\n', "the runtime"),
+    ("dos-runtime/libc/a.cpp", '#include "../../text/ustrings.hpp"\n', "the runtime"),
 ]
 HEADERS = ["base/errors.hpp", "text/text_io.hpp", "text/ustrings.hpp", "shell/tern.hpp",
            "startup/termination.hpp"]
