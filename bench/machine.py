@@ -45,7 +45,7 @@ def pin(cpu=None):
     return chosen, others[0] if others else -1
 
 
-def _model():
+def model():
     try:
         with open("/proc/cpuinfo") as f:
             for line in f:
@@ -82,7 +82,7 @@ def describe(top, tern_path, cpu, feeder_cpu):
     libc = os.confstr("CS_GNU_LIBC_VERSION") if hasattr(os, "confstr") else ""
     return [
         ("date", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")),
-        ("CPU", _model()),
+        ("CPU", model()),
         ("cores", f"{os.cpu_count()} (pinned to CPU {cpu}; a pipe's feeder on CPU {feeder_cpu})"),
         ("kernel", f"{platform.system()} {platform.release()} {platform.machine()}"),
         ("C library", libc),

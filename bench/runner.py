@@ -152,8 +152,9 @@ def main():
     spawner = os.path.join(options.linux, "bench", "bench_spawn")
     if options.plot:
         import plot
-        plot.draw(known, spawner, options.picture, options.quick)
+        plot.draw(known, spawner, options.picture, options.quick, machine.model())
         return
+    described = machine.describe(options.top, known["tern"].argv[0], cpu, feeder_cpu)
     check.same_output_as_tern(known)
     pick = lambda loads: [w for w in loads if options.only in w.name]
     rows = []
@@ -165,7 +166,6 @@ def main():
                               folder, feeder_cpu)
         if options.dos and pick(dos_workloads(options.quick)):
             rows += run_dos(pick(dos_workloads(options.quick)), options.dos, folder)
-    described = machine.describe(options.top, known["tern"].argv[0], cpu, feeder_cpu)
     text = report.render(rows, described, options.quick)
     print(text)
     if options.results:
