@@ -34,7 +34,7 @@ from measure import Stack, stack_for  # noqa: E402
 
 PLACE = re.compile(rb"[A-Za-z0-9_.+-]+\.c(pp)?:[0-9]+")
 LARGEST_CASE = 256 * 1024  # the literal reading is quadratic: keep it quick
-LINUX = "linux" if "linux" in table.SYSTEMS else "posix"
+LINUX = "linux"
 # Commands that never read standard input.
 QUIET_COMMANDS = {b"", b"echo", b"true", b"false", b"exit", b"#"}
 

@@ -9,17 +9,29 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 
-# Which system the build is for: posix (Linux), win32 or dos.
+# The one switch that says which system the build is for.  A toolchain
+# file sets it for the cross builds; everything else follows from it: the
+# TERN_SYSTEM_* macro that base/platform.hpp checks, and the files named
+# after the system (stream_io-linux.cpp, faults-win32.cpp ...).
 if(NOT TERN_SYSTEM)
   if(WIN32)
     set(TERN_SYSTEM win32)
   else()
-    set(TERN_SYSTEM posix)
+    set(TERN_SYSTEM linux)
   endif()
 endif()
-set(TERN_SYSTEM ${TERN_SYSTEM} CACHE STRING "posix, win32 or dos")
+set(TERN_SYSTEM ${TERN_SYSTEM} CACHE STRING "linux, win32 or dos")
+set_property(CACHE TERN_SYSTEM PROPERTY STRINGS linux win32 dos)
+if(NOT TERN_SYSTEM MATCHES "^(linux|win32|dos)$")
+  message(FATAL_ERROR "TERN_SYSTEM is linux, win32 or dos, not ${TERN_SYSTEM}")
+endif()
+string(TOUPPER ${TERN_SYSTEM} TERN_SYSTEM_UPPER)
 
-option(TERN_BUILD_TESTS "Build the unit and end-to-end tests" ON)
+set(tern_tests_default ON)
+if(TERN_SYSTEM STREQUAL "dos")
+  set(tern_tests_default OFF)  # the unit tests run on the host builds
+endif()
+option(TERN_BUILD_TESTS "Build the unit and end-to-end tests" ${tern_tests_default})
 
 # The product code raises no C++ exception and needs no RTTI; only the test
 # builds of the core unwind (their Raise throws), so the exception flag is
@@ -28,9 +40,10 @@ add_library(tern_settings INTERFACE)
 target_compile_options(tern_settings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
     -fno-rtti -fno-threadsafe-statics)
+target_compile_definitions(tern_settings INTERFACE TERN_SYSTEM_${TERN_SYSTEM_UPPER})
 # A 32-bit Linux build must see files of 2 GiB and more too: without this
 # its fstat fails on them and standard input loses its regular-file flag.
-if(TERN_SYSTEM STREQUAL "posix")
+if(TERN_SYSTEM STREQUAL "linux")
   target_compile_definitions(tern_settings INTERFACE _FILE_OFFSET_BITS=64)
 endif()
 add_library(tern_no_exceptions INTERFACE)
@@ -41,6 +54,24 @@ target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
 add_library(tern_program_settings INTERFACE)
 target_link_options(tern_program_settings INTERFACE
     -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
+
+# The program's few files are optimised as one at link time in a release
+# build: the text layer's stream calls, in a file per C library, are then
+# inlined into the reader as they would be from a header.  The DOS build
+# links by its own rule, without it.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TERN_SYSTEM STREQUAL "dos")
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT TERN_IPO LANGUAGES CXX)
+endif()
+
+# How a program is linked on Linux and Windows; the DOS runtime defines its
+# own form of this function, which lays the program out as an MZ file.
+if(NOT TERN_SYSTEM STREQUAL "dos")
+  function(tern_link_as_system_program target)
+    target_link_libraries(${target} PRIVATE tern_program_settings)
+    set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION "${TERN_IPO}")
+  endfunction()
+endif()
 
 # A checking build: the sanitizers named in TERN_SANITIZE (address,undefined,
 # say) on every target, the first report ending the run.  The vptr check

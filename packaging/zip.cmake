@@ -25,7 +25,7 @@ else()
 endif()
 
 # The program as its build names it: tern.exe on Windows, TERN.EXE on DOS,
-# where platform/dos defines the target.
+# where dos-runtime defines the target.
 if(TARGET tern)
   install(TARGETS tern RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
 else()

@@ -2,9 +2,8 @@
 
 #include <string.h>
 
-#include "../startup/arguments.hpp"
-#include "../startup/char_search.hpp"
-#include "../startup/memory.hpp"
+#include "../base/arguments.hpp"
+#include "../base/memory.hpp"
 #include "../text/text_io.hpp"
 #include "../text/ustrings.hpp"
 #include "dosshell.h"
@@ -22,8 +21,8 @@ constexpr size_t Length_Of(const char (&)[N]) { return N - 1; }
 void Run_Arguments(size_t count) {
     Unbounded_String line;
     for (size_t i = 1; i <= count; ++i) {
-        Unbounded_String argument = Argument(i);
-        line.Append(argument.Data(), argument.Length());
+        const char* argument = Argument(i);
+        line.Append(argument, strlen(argument));
         line.Append(" ", 1);
     }
     Parse_Command_Line(line);
@@ -43,7 +42,7 @@ void Run_Interactive() {
 
 // The hand-over text: Command up to its first NUL, then a NUL.
 void Run_Command(const char* text, size_t length) {
-    const char* nul = Find_Char(text, '\0', length);
+    const char* nul = static_cast<const char*>(memchr(text, '\0', length));
     size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
     char* command = static_cast<char*>(Allocate(cut + 1));
     memcpy(command, text, cut);

@@ -28,7 +28,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "errors.hpp"
+#include "../base/errors.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The entry point: records the arguments, installs the fault handling,
 // starts the services, runs the shell, and shuts down.
-#include "arguments.hpp"
+#include "../base/arguments.hpp"
 #include "faults.hpp"
 #include "termination.hpp"
 #include "../shell/tern.hpp"

@@ -1,4 +1,4 @@
-#include "errors.hpp"
+#include "../base/errors.hpp"
 #include "termination.hpp"
 
 // No part of the program handles an error, so raising one is the report.

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "../base/platform.hpp"
 #include "../text/text_io.hpp"
 
 namespace {
@@ -13,7 +14,7 @@ bool shut_down_done = false;
 // character at a time and leave carriage returns out; the DOS C library
 // writes each piece whole and keeps them.
 void Report_Text(const char* text) noexcept {
-#if defined(TERN_OS_DOS)
+#if defined(TERN_SYSTEM_DOS)
     fputs(text, stderr);
 #else
     for (; *text != '\0'; ++text)

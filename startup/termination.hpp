@@ -3,7 +3,7 @@
 #ifndef TERN_TERMINATION_HPP
 #define TERN_TERMINATION_HPP
 
-#include "errors.hpp"
+#include "../base/errors.hpp"
 
 // Sets up the services, the standard files last.  Called once by main,
 // before the shell runs.

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "../startup/char_output.hpp"
-#include "../startup/errors.hpp"
+#include "stream_io.hpp"
+#include "../base/errors.hpp"
 
 namespace {
 

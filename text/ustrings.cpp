@@ -20,9 +20,9 @@
 
 #include <string.h>
 
-#include "../startup/char_input.hpp"
-#include "../startup/errors.hpp"
-#include "../startup/memory.hpp"
+#include "stream_io.hpp"
+#include "../base/errors.hpp"
+#include "../base/memory.hpp"
 
 namespace {
 

@@ -1,34 +1,11 @@
 """The end-to-end case table: parsing, and what a case expects of a system.
 
-A case file is a sequence of blocks:
-
-    case NAME
-      arg     "text"          one per argument, in order
-      stdin   "text"          standard input (default: empty)
-      repeat  N "text"        N copies of text go before stdin
-      stdin-kind file|pipe    how standard input reaches the program (file)
-      file    NAME "text"     a file made in the case's folder before the run;
-                              NAME is relative, "/" separates folders; {N*c}
-                              in the text stands for N copies of c
-      setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
-                              limit-as=BYTES
-      stdout  "text"          expected standard output
-      stderr  "text"          expected standard error
-      status  N               expected exit status; -N means killed by signal N
-      only    SYSTEM...       the systems the case applies to (default: all)
-
-Any key may carry a system suffix (stdout.dos, arg.win32) that replaces the
-plain key on that system; for arg, the suffixed lines replace the whole list.
-Texts are double-quoted with the escapes \\n \\r \\t \\f \\0 \\\\ \\" and \\xHH.
-In expected texts {place} stands for "file:line", {any} for any text and
-{N*c} for N copies of the character c.
-On systems whose text mode writes CR LF, each line feed of an expected text
-is read as CR LF: the line-end rule lives in expected_bytes alone.
+The format of a table is described at the head of tests/e2e/cases.txt.
 """
 import os
 import re
 
-SYSTEMS = ("posix", "win32", "dos")
+SYSTEMS = ("linux", "win32", "dos")
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 
@@ -82,7 +59,7 @@ class Case:
             count, text = value.split(None, 1)
             data += _quoted(text, self.where) * int(count)
         stdin = self._get("stdin", system)
-        return data + (_quoted(stdin[0], self.where) if stdin else b"")
+        return _repeated(data + (_quoted(stdin[0], self.where) if stdin else b""))
 
     def files(self, system):
         """The files to make before the run: a list of (name, bytes)."""

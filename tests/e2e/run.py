@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the end-to-end case table against one built program on this host.
 
-    run.py --system posix|win32 --program PATH [--launcher WORD]... --cases FILE
+    run.py --system linux|win32 --program PATH [--launcher=WORD]... --cases FILE
            [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a

@@ -2,13 +2,15 @@
 """The shell at a terminal: the prompt shows before any input, and the
 interrupt key ends the process by SIGINT, with no report and no line end.
 
-    tty_interrupt.py PROGRAM
+    tty_interrupt.py [--launcher=WORD]... PROGRAM
+
+A launcher (qemu-user, say) goes in front of the program, one word each.
 """
+import argparse
 import os
 import pty
 import select
 import signal
-import sys
 import time
 
 
@@ -44,10 +46,14 @@ def drain(fd):
 
 
 def main():
-    program = os.path.abspath(sys.argv[1])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--launcher", action="append", default=[])
+    parser.add_argument("program")
+    options = parser.parse_args()
+    argv = options.launcher + [os.path.abspath(options.program)]
     pid, fd = pty.fork()
     if pid == 0:
-        os.execv(program, [program])
+        os.execvp(argv[0], argv)
     seen = read_until(fd, b"tern$ ", b"")
     if seen != b"tern$ ":
         raise AssertionError(f"before any input: {seen!r}")

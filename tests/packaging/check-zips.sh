@@ -2,8 +2,7 @@
 # Checks the Windows and DOS zips in dist/: exactly the expected files,
 # flat; the program the same bytes as its build made; README.TXT and
 # MANUAL.TXT in plain ASCII (what every DOS and Windows console shows)
-# with CR LF line ends; only 8.3 names in the DOS zip.  A zip
-# whose build is not in the tree yet (no toolchain file) is skipped.
+# with CR LF line ends; only 8.3 names in the DOS zip.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
@@ -34,17 +33,7 @@ check_short_names() {  # zip
 }
 
 # Whether the build of a system is in the tree.
-have_build() {  # toolchain file, what
-  [ -f "$top/cmake/toolchains/$1" ] && return 0
-  echo "no $2 yet: cmake/toolchains/$1 is not in the tree, its zip not checked"
-  return 1
-}
-
-if have_build mingw-i686.cmake "Windows build"; then
-  check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386"
-fi
-if have_build dos-i386.cmake "DOS build"; then
-  check_zip dos TERN.EXE "$top/build/dos/platform/dos/TERN.EXE" "MS-DOS executable"
-  check_short_names "$top/dist/tern-$version-dos.zip"
-fi
+check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386"
+check_zip dos TERN.EXE "$top/build/dos/TERN.EXE" "MS-DOS executable"
+check_short_names "$top/dist/tern-$version-dos.zip"
 finish "zips"

@@ -1,22 +1,17 @@
 #!/bin/sh
-# The DOS build: TERN.EXE and its test programs on the project's own DOS
-# runtime, run under DOSBox (headless); and the unit tests of the
-# runtime's pure parts, on the host.
+# The DOS build: the unit tests of the runtime's pure parts on the host,
+# then TERN.EXE and its test programs built and run by ctest in build/dos
+# (DOSBox, headless).
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build/x86_64 >/dev/null
-cmake --build build/x86_64 -j "$jobs" --target dos_runtime_tests >/dev/null
-build/x86_64/platform/dos/dos_runtime_tests --gtest_brief=1
+cmake -S . -B build/linux-amd64 >/dev/null
+cmake --build build/linux-amd64 -j "$jobs" --target dos_runtime_tests >/dev/null
+(cd build/linux-amd64 && ctest --output-on-failure -R '^dos_runtime$')
 
-cmake -S . -B build/dos -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake \
+cmake -S . -B build/dos -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos.cmake \
       -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build build/dos -j "$jobs"
-dos=build/dos/platform/dos
-python3 tests/e2e/run_dos.py --program $dos/TERN.EXE --testrun $dos/TESTRUN.EXE \
-        --cases tests/e2e/cases.txt
-python3 tests/e2e/run_dos.py --program $dos/FAULTS.EXE --testrun $dos/TESTRUN.EXE \
-        --cases platform/dos/tests/faults.txt
-python3 tests/e2e/run_dos.py --refusal --program $dos/TERN.EXE
+(cd build/dos && ctest --output-on-failure -j "$jobs")

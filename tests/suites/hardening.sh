@@ -23,9 +23,9 @@ cmake --build build/sanitize-i386 -j "$jobs"
     ctest --output-on-failure -j "$jobs")
 
 echo "-- end-to-end cases under valgrind memcheck"
-cmake -S . -B build/x86_64 >/dev/null
-cmake --build build/x86_64 -j "$jobs"
-python3 tests/e2e/run.py --system posix --program build/x86_64/tern --cases tests/e2e/cases.txt \
+cmake -S . -B build/linux-amd64 >/dev/null
+cmake --build build/linux-amd64 -j "$jobs"
+python3 tests/e2e/run.py --system linux --program build/linux-amd64/tern --cases tests/e2e/cases.txt \
     --launcher valgrind --launcher=-q --launcher=--error-exitcode=99 \
     --launcher=--leak-check=full --launcher=--errors-for-leak-kinds=definite,indirect \
     exit-after-two-command-lines end-of-input-after-commands a-nul-cuts-the-command \
@@ -34,4 +34,4 @@ python3 tests/e2e/run.py --system posix --program build/x86_64/tern --cases test
     standard-input-that-cannot-be-read
 
 echo "-- stress"
-python3 tests/stress/stress.py --program build/x86_64/tern --tally build/x86_64/tests/tern_tally
+python3 tests/stress/stress.py --program build/linux-amd64/tern --tally build/linux-amd64/tests/tern_tally

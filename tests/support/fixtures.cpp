@@ -2,7 +2,7 @@
 
 #include "testing.hpp"
 
-#include "startup/arguments.hpp"
+#include "base/arguments.hpp"
 
 #if defined(_WIN32)
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/errors.hpp"
+#include "base/errors.hpp"
 #include "text/text_io.hpp"
 #include "text/unbounded_string.hpp"
 

@@ -1,4 +1,4 @@
-#include "startup/arguments.hpp"
+#include "base/arguments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ TEST_F(Arguments, CountLeavesOutTheProgramName) {
     EXPECT_EQ(Argument_Count(), 0u);
     Use({"a b", ""});
     EXPECT_EQ(Argument_Count(), 2u);
-    EXPECT_EQ(Text_Of(Argument(1)), "a b");
-    EXPECT_EQ(Text_Of(Argument(2)), "");
+    EXPECT_EQ(std::string(Argument(1)), "a b");
+    EXPECT_EQ(std::string(Argument(2)), "");
     EXPECT_EQ(Raised_By([] { Argument(3); }), Error_Kind::Constraint);
     EXPECT_EQ(Raised_By([] { Argument(0); }), Error_Kind::Constraint);
 }

@@ -1,0 +1,19 @@
+# The shared table of end-to-end cases against this build's program, and on
+# Linux the program at a terminal.
+
+# A sanitizer reserves more address space than any limit-as case allows.
+set(TERN_E2E_SKIP "")
+if(TERN_SANITIZE)
+  set(TERN_E2E_SKIP --skip-setup limit-as)
+endif()
+
+add_test(NAME e2e
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern> ${TERN_LAUNCHER_OPTIONS}
+        --cases ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cases.txt ${TERN_E2E_SKIP})
+
+if(TERN_SYSTEM STREQUAL "linux")
+  add_test(NAME tty-interrupt
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/tty_interrupt.py
+          ${TERN_LAUNCHER_OPTIONS} $<TARGET_FILE:tern>)
+endif()

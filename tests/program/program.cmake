@@ -1,0 +1,12 @@
+# What the shipped program needs at run time: on Linux the C library alone
+# (a sanitizer's runtime brings libraries of its own, so not in such a
+# build); on Windows msvcrt.dll and the system libraries.
+if(TERN_SYSTEM STREQUAL "linux" AND NOT TERN_SANITIZE)
+  add_test(NAME links-only-libc
+      COMMAND sh -c "test \"$(readelf -d \"$0\" | sed -n 's/.*Shared library: \\[\\(.*\\)\\]/\\1/p')\" = libc.so.6"
+          $<TARGET_FILE:tern>)
+elseif(TERN_SYSTEM STREQUAL "win32")
+  add_test(NAME imports
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/program/imports.py
+          --objdump ${CMAKE_OBJDUMP} $<TARGET_FILE:tern>)
+endif()

@@ -1,0 +1,33 @@
+# Unit tests link a build of the core whose Raise throws, with a dosshell
+# that records instead of running.
+
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The throwing Raise is a library of its own that the checked core links,
+# so that the linker finds it after the core, whatever pulls the core in.
+add_library(tern_raise_throw STATIC support/raise_throw.cpp)
+target_include_directories(tern_raise_throw PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(tern_raise_throw PRIVATE tern_settings)
+
+add_library(tern_core_checked STATIC ${TERN_CORE_SOURCES})
+target_link_libraries(tern_core_checked PUBLIC tern_settings tern_raise_throw)
+target_compile_options(tern_core_checked PRIVATE -fexceptions)
+
+add_library(tern_test_support STATIC
+    support/recording_dosshell.cpp
+    support/fixtures.cpp)
+target_include_directories(tern_test_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tern_test_support PUBLIC tern_core_checked GTest::gtest)
+
+# TERN_TEST_LAUNCHER runs a test binary of a cross build (wine, qemu-user);
+# the toolchain file names it as the cross-compiling emulator.  The runner
+# scripts get each word as --launcher=WORD, so that a word that begins
+# with a dash is not taken for an option of theirs.
+set(TERN_TEST_LAUNCHER "${CMAKE_CROSSCOMPILING_EMULATOR}" CACHE STRING
+    "Runs the test binaries of a cross build")
+set(TERN_LAUNCHER_OPTIONS)
+foreach(word IN LISTS TERN_TEST_LAUNCHER)
+  list(APPEND TERN_LAUNCHER_OPTIONS --launcher=${word})
+endforeach()
