@@ -73,11 +73,21 @@ add_library(tern_program_settings INTERFACE)
 target_link_options(tern_program_settings INTERFACE
     -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
 
+# The program's few files are optimised as one at link time in a release
+# build: the text layer's stream calls, in a file per C library, are then
+# inlined into the reader as they would be from a header.  The DOS build
+# links by its own rule, without it.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TERN_SYSTEM STREQUAL "dos")
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT TERN_IPO LANGUAGES CXX)
+endif()
+
 # How a program is linked on Linux and Windows; the DOS runtime defines its
 # own form of this function, which lays the program out as an MZ file.
 if(NOT TERN_SYSTEM STREQUAL "dos")
   function(tern_link_as_system_program target)
     target_link_libraries(${target} PRIVATE tern_program_settings)
+    set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION "${TERN_IPO}")
   endfunction()
 endif()
 

@@ -64,7 +64,7 @@ else()
 endif()
 
 # The program as its build names it: tern.exe on Windows, TERN.EXE on DOS,
-# where the DOS runtime defines the target.
+# where dos-runtime defines the target.
 if(TARGET tern)
   install(TARGETS tern RUNTIME DESTINATION ${tern_zip_bin} COMPONENT zip EXCLUDE_FROM_ALL)
 else()

@@ -1,42 +1,15 @@
 """The end-to-end case table: parsing, and what a case expects of a system.
 
-A case file is a sequence of blocks:
-
-    case NAME
-      arg     "text"          one per argument, in order
-      stdin   "text"          standard input (default: empty)
-      repeat  N "text"        N copies of text go before stdin
-      stdin-kind file|pipe    how standard input reaches the program (file)
-      file    NAME "text"     a file made in the case's folder before the run;
-                              NAME is relative, "/" separates folders; {N*c}
-                              in the text stands for N copies of c
-      setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
-                              limit-as=BYTES
-      stdout  "text"          expected standard output
-      stderr  "text"          expected standard error
-      status  N               expected exit status; -N means killed by signal N
-      only    SYSTEM...       the systems the case applies to (default: all)
-      native-only "why"       the case cannot run under an emulator of the
-                              processor (qemu-user): skipped there, for the
-                              reason given, and run everywhere else
-
-Any key may carry a system suffix (stdout.dos, arg.win32) that replaces the
-plain key on that system; for arg, the suffixed lines replace the whole list.
-Where processors differ, a Linux build's architecture (Debian's name:
-amd64, i386, arm64, armhf, riscv64, ppc64el, s390x) may be the suffix
-instead (status.arm64); it replaces both the plain and the linux key for
-the build of that architecture.  Use it only where the processors differ.
-Texts are double-quoted with the escapes \\n \\r \\t \\f \\0 \\\\ \\" and \\xHH.
-In expected texts {place} stands for "file:line", {any} for any text and
-{N*c} for N copies of the character c.
-On systems whose text mode writes CR LF, each line feed of an expected text
-is read as CR LF: the line-end rule lives in expected_bytes alone.
+The format of a table is described at the head of tests/e2e/cases.txt.
 """
 import os
 import re
 
 SYSTEMS = ("linux", "win32", "dos")
 ARCHITECTURES = ("amd64", "i386", "arm64", "armhf", "riscv64", "ppc64el", "s390x")
+# What a key's suffix may name: a system, a Linux build's architecture, or
+# the kernel and shell of the DOS test machines (run_dos.py).
+SUFFIXES = SYSTEMS + ARCHITECTURES + ("freedos",)
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 
@@ -94,7 +67,7 @@ class Case:
             count, text = value.split(None, 1)
             data += _quoted(text, self.where) * int(count)
         stdin = self._get("stdin", system, arch)
-        return data + (_quoted(stdin[0], self.where) if stdin else b"")
+        return _repeated(data + (_quoted(stdin[0], self.where) if stdin else b""))
 
     def files(self, system, arch=None):
         """The files to make before the run: a list of (name, bytes)."""
@@ -161,8 +134,8 @@ def load(path):
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
                                 "stdout", "stderr", "status", "only", "native-only"):
                     raise ValueError(f"{where}: unknown key {key}")
-                if suffix and suffix not in SYSTEMS + ARCHITECTURES:
-                    raise ValueError(f"{where}: {suffix} is neither a system nor an architecture")
+                if suffix and suffix not in SUFFIXES:
+                    raise ValueError(f"{where}: unknown suffix .{suffix}")
                 case.fields.setdefault(key, []).append(value)
     for c in cases:
         if "status" not in c.fields:
