@@ -17,6 +17,7 @@ gather_offer:
         and     al, 1
         mov     [tern_machine_offer + OFFER_VIRTUAL_8086], al
         call    find_dpmi
+        call    find_vcpi
         call    find_xms
         cmp     byte [tern_machine_offer + OFFER_VIRTUAL_8086], 0
         jne     .done
@@ -43,6 +44,29 @@ find_dpmi:
         mov     [tern_dpmi_paragraphs], si
         mov     byte [tern_machine_offer + OFFER_DPMI_32], 1
 .none:  ret
+
+; VCPI, when an EMS driver is there to answer INT 67h: a device named
+; EMMXXXX0, whose header the vector's segment holds.
+find_vcpi:
+        mov     ax, 0x3567
+        int     0x21
+        mov     ax, es
+        test    ax, ax
+        jz      .none
+        mov     di, 0x0a
+        mov     si, emm_name
+        mov     cx, 8
+        cld
+        repe cmpsb
+        jne     .none
+        mov     ax, 0xde00
+        int     0x67
+        test    ah, ah
+        jnz     .none
+        mov     byte [tern_machine_offer + OFFER_VCPI], 1
+.none:  ret
+
+emm_name        db "EMMXXXX0"
 
 ; The XMS driver's entry, when INT 2Fh AX=4300h says there is one.
 find_xms:

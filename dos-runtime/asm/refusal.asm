@@ -4,6 +4,7 @@
 %include "layout.inc"
 
 global refuse_cpu, refuse_memory, refuse_v86, refuse_extended, refuse_a20, refuse_dpmi
+global refuse_vcpi
 
 section .text16
 bits 16
@@ -31,6 +32,10 @@ refuse_a20:
 refuse_dpmi:
         mov     dx, dpmi_text
         mov     cx, dpmi_length
+        jmp     refuse
+refuse_vcpi:
+        mov     dx, vcpi_text
+        mov     cx, vcpi_length
 refuse:
         push    cs
         pop     ds
@@ -52,4 +57,6 @@ a20_text        db "This program cannot switch the A20 line on.", 13, 10
 a20_length      equ $ - a20_text
 dpmi_text       db "The DPMI host refused this program.", 13, 10
 dpmi_length     equ $ - dpmi_text
+vcpi_text       db "The VCPI server refused this program.", 13, 10
+vcpi_length     equ $ - vcpi_text
 

@@ -20,9 +20,11 @@ extern install_dos_handlers, hook_int15 ; interrupts.asm
 extern gather_offer                 ; offer.asm
 extern a20_enable                   ; a20.asm
 extern start_dpmi                   ; dpmi.asm
-extern refuse_cpu, refuse_memory, refuse_v86, refuse_extended, refuse_a20, refuse_dpmi ; refusal.asm
+extern start_vcpi                   ; vcpi.asm
+extern refuse_cpu, refuse_memory, refuse_v86, refuse_extended, refuse_a20, refuse_dpmi
+extern refuse_vcpi                  ; refusal.asm
 
-global tern_gdtr, tern_idtr, tern_real_idtr
+global tern_gdtr, tern_idtr, tern_real_idtr, gdt, build_tables, protected_start
 extern tern_real_jump_segment
 global tern_stack_limit, tern_stack_top
 global tern_fault_stack_top
@@ -67,6 +69,8 @@ real_start:
         je      start_raw_bios
         cmp     al, MODE_REFUSED_MEMORY
         je      refuse_extended
+        cmp     al, MODE_VCPI
+        je      start_vcpi_mode
         cmp     al, MODE_DPMI
         jne     refuse_v86
         call    build_tables        ; the real-mode stack, the stack limit
@@ -82,6 +86,19 @@ start_raw_xms:
         jne     refuse_a20
         mov     byte [tern_a20_method], A20_XMS
         jmp     start_raw
+
+; Through the VCPI server, with A20 on through the XMS driver, from which
+; the memory comes.
+start_vcpi_mode:
+        mov     ah, 0x05
+        call    far [tern_xms_entry]
+        cmp     ax, 1
+        jne     refuse_a20
+        mov     byte [tern_a20_method], A20_XMS
+        call    build_tables
+        call    install_dos_handlers
+        call    start_vcpi          ; returns only when the server refuses
+        jmp     refuse_vcpi
 
 ; A20 on by the program itself, and the INT 15h hook in place, which
 ; reports less extended memory as the heap takes it from the top.
@@ -148,9 +165,15 @@ build_tables:
         mov     [si + 7], ah        ; bits 24-31
         ror     eax, 16
         add     si, 8
-        cmp     si, gdt_end
+        cmp     si, gdt_based_end
         jb      .base
         mov     ebx, eax
+        add     eax, tss            ; the task state segment, for VCPI
+        mov     [gdt + TSS_SELECTOR + 2], ax
+        shr     eax, 16
+        mov     [gdt + TSS_SELECTOR + 4], al
+        mov     [gdt + TSS_SELECTOR + 7], ah
+        mov     eax, ebx
         add     eax, gdt
         mov     [tern_gdtr + 2], eax
         mov     eax, ebx
@@ -221,7 +244,13 @@ gdt:    dq 0
         dw 0xffff, 0, 0x9200, 0x00cf ; DATA32_SELECTOR
         dw 0xffff, 0, 0x9a00, 0x0000 ; CODE16_SELECTOR
         dw 0xffff, 0, 0x9200, 0x0000 ; DATA16_SELECTOR
+gdt_based_end:                      ; the ones above are based at the load module
+        dw TSS_SIZE - 1, 0, 0x8900, 0 ; TSS_SELECTOR: an available 32-bit TSS
+        dw 0xffff, 0, 0x9200, 0x00cf ; ZERO_DATA_SELECTOR: flat 4 GiB from 0
+        times 3 dq 0                ; VCPI_SELECTOR: the VCPI server's three
 gdt_end:
+align 4
+tss:    times TSS_SIZE db 0
 idt:    times EXCEPTION_COUNT dq 0
 idt_end:
 

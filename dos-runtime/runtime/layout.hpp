@@ -27,7 +27,8 @@ const size_t Transfer_Block_Size = 8192;  // TRANSFER_SIZE
 const uint8_t Gate_Interrupt = 0;         // GATE_INTERRUPT
 const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
-const size_t Xms_Handle_Count = 32;       // XMS_HANDLE_COUNT
+const size_t Xms_Handle_Count = 64;       // XMS_HANDLE_COUNT
+const uint32_t Map_Shift = 0x80000000;    // MAP_SHIFT
 const size_t Exception_Count = 32;        // EXCEPTION_COUNT
 const size_t Dpmi_Entry_Size = 8;         // DPMI_ENTRY_SIZE
 static_assert(offsetof(Machine_Offer, virtual_8086) == 0, "OFFER_VIRTUAL_8086");
@@ -75,6 +76,11 @@ extern char tern_dpmi_exceptions[];      // tern_dpmi_exceptions
 extern char tern_dpmi_breakpoint[];      // tern_dpmi_breakpoint
 extern uint16_t tern_real_ss;            // tern_real_ss
 extern uint16_t tern_real_sp;            // tern_real_sp
+extern char tern_vcpi_entry[];           // tern_vcpi_entry
+extern uint16_t tern_vcpi_tables;        // tern_vcpi_tables
+extern uint16_t tern_vcpi_first_free;    // tern_vcpi_first_free
+extern uint32_t tern_vcpi_switch[];      // tern_vcpi_switch
+extern uint32_t tern_vcpi_switch_linear; // tern_vcpi_switch_linear
 
 // Defined here, called or read by the nasm start-up.
 Mode tern_choose_mode(const Machine_Offer* offer);  // tern_choose_mode

@@ -5,6 +5,7 @@
 
 #include "bios_memory.hpp"
 #include "dpmi.hpp"
+#include "vcpi.hpp"
 #include "layout.hpp"
 #include "xms.hpp"
 
@@ -76,5 +77,6 @@ void Restore_After_Child() { Own_Call(tern_a20_again); }
 // left with nothing of XMS, A20 or INT 15h to give back, but does no harm.
 void Release_Machine() {
     if (tern_mode == Mode_Dpmi) Dpmi_Release_All();
+    if (tern_mode == Mode_Vcpi) Vcpi_Unmap_All();
     Own_Call(tern_release);
 }

@@ -2,10 +2,10 @@
 // machine offers, before it leaves real (or virtual-8086) mode.
 //
 // A DPMI host that runs 32-bit clients comes first: the program is then
-// its client (unless it would rather not be one, and can switch itself
-// in real mode).  Otherwise, in virtual-8086 mode (a memory manager owns the
+// its client (unless it would rather not be one and has a way of its
+// own).  Otherwise, in virtual-8086 mode (a memory manager owns the
 // processor), VCPI lets the program switch to protected mode with page
-// tables of its own; without VCPI it cannot run.  In real mode it
+// tables of its own, with memory from XMS; without VCPI it cannot run.  In real mode it
 // switches itself, taking extended memory from XMS when there is a
 // driver, else from what the BIOS reports (INT 15h), at least Least_Bios_
 // Kilobytes.

@@ -20,6 +20,7 @@ set(tern_dos_machines
     dosbox-bios raw-bios -
     plain raw-bios -
     xms raw-xms -
+    vcpi vcpi -
     dpmi dpmi xms
     vcpi-dpmi dpmi xms,ems)
 while(tern_dos_machines)
@@ -29,7 +30,7 @@ while(tern_dos_machines)
       ${tern_dos_set})
 endwhile()
 
-foreach(machine dosbox-ems vcpi v86)
+foreach(machine dosbox-ems v86)
   add_test(NAME dos_${machine}_refusal
       COMMAND ${tern_dos_runner} --machine ${machine} --refusal --program $<TARGET_FILE:tern>)
 endforeach()
