@@ -3,8 +3,9 @@ the literal reading and the peer shells, and beside it the cost per line
 of short lines; drawn with gnuplot into a PNG.
 
 Each point is the median of a few paired rounds (measure.paired) on one
-long line from a file.  A program whose run took longer than Budget
-seconds is not run at greater lengths (the literal reading is quadratic).
+long line from a file.  A program is not run at the next length when its
+time there, were it quadratic in the length, would pass Budget seconds
+(the literal reading is).
 """
 import os
 import shutil
@@ -50,6 +51,12 @@ def _lengths(quick):
     return lengths
 
 
+def _foreseen(point, length):
+    """The seconds at Length of a quadratic program that took Point."""
+    last_length, seconds = point
+    return seconds * (length / last_length) ** 2
+
+
 def _median_times(spawner, programs, path, rounds):
     results = measure.paired(spawner, programs, Plan(path, "file", rounds))
     return {name: result.median() for name, result in results.items()}
@@ -60,7 +67,7 @@ def _long_series(known, spawner, folder, quick):
     series = {n: [] for n in NAMES if n in known}
     for length in _lengths(quick):
         alive = [known[n] for n in NAMES if n in known and
-                 (not series[n] or series[n][-1][1] <= BUDGET)]
+                 (not series[n] or _foreseen(series[n][-1], length) <= BUDGET)]
         print(f"  plot: one line of {length} bytes ...", file=sys.stderr, flush=True)
         path = os.path.join(folder, "line")
         with open(path, "wb") as f:
