@@ -23,16 +23,20 @@ SCRIPT = """\
 set terminal pngcairo size 1400,560 font ",10"
 set output "{picture}"
 set multiplot layout 1,2 title "tern against the limit, the literal reading and the peer shells ({machine})"
-set logscale xy
+set logscale x 2
+set logscale y
 set grid
 set key top left
-set format x "%.0s%cB"
+set xrange [768:*]
+set xtics ("1 KiB" 1024, "16 KiB" 16384, "256 KiB" 262144, "4 MiB" 4194304, "64 MiB" 67108864)
 set xlabel "length of the one line (bytes, from a file)"
 set ylabel "wall time of the run (ms)"
 set title "one long line, then exit"
 plot {long_plots}
 set key top left
-set xlabel "length of each short line (bytes)"
+set xrange [12:1400]
+set xtics (16, 64, 256, 1024)
+set xlabel "length of each short line (bytes, with its line feed)"
 set ylabel "cost per line (microseconds, net of start-up)"
 set title "{count} short lines, then exit"
 plot {short_plots}
