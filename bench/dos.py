@@ -25,9 +25,9 @@ from measure import Result, Run
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import run_dos  # noqa: E402
 
-# The end-to-end tests' DOSBox, with a processor that has a time-stamp
-# counter; they and the benchmark run the same fixed cycles.
-CONFIG = run_dos.CONFIG.replace("cputype=386", "cputype=pentium_slow")
+# The end-to-end tests' DOSBox with XMS, with a processor that has a
+# time-stamp counter; they and the benchmark run the same fixed cycles.
+CONFIG = run_dos.DOSBOX_CONFIG.replace("cputype=386", "cputype=pentium_slow")
 CYCLES_PER_MS = int(re.search(r"cycles=fixed ([0-9]+)", CONFIG).group(1))
 if "cputype=pentium_slow" not in CONFIG:
     raise SystemExit("the DOSBox configuration of tests/e2e/run_dos.py changed: see bench/dos.py")
@@ -71,7 +71,7 @@ class Machine:
         with open(os.path.join(self.folder, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("@ECHO OFF\n" + "\n".join(lines) + "\n")
         with open(os.path.join(self.folder, "DOSBOX.CNF"), "w") as f:
-            f.write(CONFIG.format(folder=self.folder))
+            f.write(CONFIG.format(folder=self.folder, xms="true", ems="false"))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["dosbox", "-conf", os.path.join(self.folder, "DOSBOX.CNF")],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,

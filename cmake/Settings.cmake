@@ -27,6 +27,24 @@ if(NOT TERN_SYSTEM MATCHES "^(linux|win32|dos)$")
 endif()
 string(TOUPPER ${TERN_SYSTEM} TERN_SYSTEM_UPPER)
 
+# A Linux build's processor under Debian's name (amd64, arm64, s390x ...),
+# from the compiler's own triplet: the packages are labelled with it, and
+# the tests whose expectations differ between processors key on it.
+set(TERN_ARCH "")
+if(TERN_SYSTEM STREQUAL "linux")
+  find_program(TERN_DPKG_ARCHITECTURE dpkg-architecture)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+      OUTPUT_VARIABLE tern_triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(TERN_DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${TERN_DPKG_ARCHITECTURE} -t ${tern_triplet} -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE TERN_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT TERN_ARCH)
+    message(WARNING "no Debian architecture for ${tern_triplet} (dpkg-architecture is in "
+        "dpkg-dev): the tests that differ between processors expect x86's behaviour")
+  endif()
+endif()
+
 set(tern_tests_default ON)
 if(TERN_SYSTEM STREQUAL "dos")
   set(tern_tests_default OFF)  # the unit tests run on the host builds

@@ -6,6 +6,10 @@ import os
 import re
 
 SYSTEMS = ("linux", "win32", "dos")
+ARCHITECTURES = ("amd64", "i386", "arm64", "armhf", "riscv64", "ppc64el", "s390x")
+# What a key's suffix may name: a system, a Linux build's architecture, or
+# the kernel and shell of the DOS test machines (run_dos.py).
+SUFFIXES = SYSTEMS + ARCHITECTURES + ("freedos",)
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 
@@ -43,54 +47,63 @@ class Case:
         self.name, self.where = name, where
         self.fields = {}  # key -> list of raw values, key may carry a suffix
 
-    def _get(self, key, system):
-        return self.fields.get(f"{key}.{system}", self.fields.get(key))
+    def _get(self, key, system, arch=None):
+        """The values of key on system (and arch), the most specific first."""
+        for name in (f"{key}.{arch}" if arch else None, f"{key}.{system}", key):
+            if name in self.fields:
+                return self.fields[name]
+        return None
 
-    def applies_to(self, system):
-        only = self._get("only", system)
+    def applies_to(self, system, arch=None):
+        only = self._get("only", system, arch)
         return only is None or system in only[0].split()
 
-    def args(self, system):
-        return [_quoted(v, self.where) for v in self._get("arg", system) or []]
+    def args(self, system, arch=None):
+        return [_quoted(v, self.where) for v in self._get("arg", system, arch) or []]
 
-    def stdin(self, system):
+    def stdin(self, system, arch=None):
         data = b""
-        for value in self._get("repeat", system) or []:
+        for value in self._get("repeat", system, arch) or []:
             count, text = value.split(None, 1)
             data += _quoted(text, self.where) * int(count)
-        stdin = self._get("stdin", system)
+        stdin = self._get("stdin", system, arch)
         return _repeated(data + (_quoted(stdin[0], self.where) if stdin else b""))
 
-    def files(self, system):
+    def files(self, system, arch=None):
         """The files to make before the run: a list of (name, bytes)."""
         made = []
-        for value in self._get("file", system) or []:
+        for value in self._get("file", system, arch) or []:
             name, text = value.split(None, 1)
             made.append((name, _repeated(_quoted(text, self.where))))
         return made
 
-    def make_files(self, system, folder):
+    def make_files(self, system, folder, arch=None):
         """Makes the files that the case needs in Folder, subfolders too."""
-        for name, data in self.files(system):
+        for name, data in self.files(system, arch):
             path = os.path.join(folder, *name.split("/"))
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
 
-    def stdin_kind(self, system):
-        kind = self._get("stdin-kind", system)
+    def stdin_kind(self, system, arch=None):
+        kind = self._get("stdin-kind", system, arch)
         return kind[0] if kind else "file"
 
-    def setup(self, system):
-        setup = self._get("setup", system)
+    def setup(self, system, arch=None):
+        setup = self._get("setup", system, arch)
         return setup[0].split() if setup else []
 
-    def status(self, system):
-        return int(self._get("status", system)[0])
+    def native_only(self, system, arch=None):
+        """Why the case cannot run under an emulator, or None when it can."""
+        why = self._get("native-only", system, arch)
+        return _quoted(why[0], self.where).decode("latin-1") if why else None
 
-    def expected(self, stream, system):
+    def status(self, system, arch=None):
+        return int(self._get("status", system, arch)[0])
+
+    def expected(self, stream, system, arch=None):
         """A compiled pattern for the expected bytes of stream on system."""
-        value = self._get(stream, system)
+        value = self._get(stream, system, arch)
         text = _quoted(value[0], self.where) if value else b""
         text = _repeated(text)
         if system in CRLF_SYSTEMS:
@@ -117,10 +130,12 @@ def load(path):
             elif case is None:
                 raise ValueError(f"{where}: {key} outside a case")
             else:
-                base = key.split(".")[0]
+                base, _, suffix = key.partition(".")
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
-                                "stdout", "stderr", "status", "only"):
+                                "stdout", "stderr", "status", "only", "native-only"):
                     raise ValueError(f"{where}: unknown key {key}")
+                if suffix and suffix not in SUFFIXES:
+                    raise ValueError(f"{where}: unknown suffix .{suffix}")
                 case.fields.setdefault(key, []).append(value)
     for c in cases:
         if "status" not in c.fields:
@@ -136,17 +151,18 @@ def show(data):
     return repr(data)[1:] if len(data) <= 400 else repr(data[:200])[1:] + " ... " + repr(data[-200:])[1:]
 
 
-def check(case, system, stdout, stderr, status):
+def check(case, system, stdout, stderr, status, arch=None):
     """The list of mismatches between a run and what case expects."""
     problems = []
     for stream, got in (("stdout", stdout), ("stderr", stderr)):
-        if not case.expected(stream, system).fullmatch(got):
-            value = case._get(stream, system)
+        if not case.expected(stream, system, arch).fullmatch(got):
+            value = case._get(stream, system, arch)
             wanted = value[0] if value else '""'
             problems.append(f"{stream}: got {show(got)}, expected {wanted}")
-    if status != case.status(system):
-        problems.append(f"status: got {status}, expected {case.status(system)}")
+    wanted = case.status(system, arch)
+    if status != wanted:
+        problems.append(f"status: got {status}, expected {wanted}")
     return problems
 
 
-__all__ = ["SYSTEMS", "load", "check"]
+__all__ = ["SYSTEMS", "ARCHITECTURES", "load", "check"]
