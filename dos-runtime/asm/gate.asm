@@ -1,14 +1,13 @@
 ; The gate from 32-bit protected mode to real mode and back.
 ;
 ; tern_gate_enter runs one software interrupt (tern_gate_number) or one far
-; call (tern_xms_entry) in real mode with the registers in
+; call (tern_gate_target) in real mode with the registers in
 ; tern_gate_registers, and stores the registers back there.  On the way
 ; back it reloads GDTR, IDTR and both stacks from its own copies: a child
 ; program started by EXEC may have changed any of them.
 %include "layout.inc"
 
 extern tern_gdtr, tern_idtr, tern_real_idtr, tern_real_ss, tern_real_sp
-extern tern_xms_entry
 
 global tern_real_jump_segment
 
@@ -16,6 +15,8 @@ section .data16
 tern_gate_registers:    times RR_SIZE db 0
 tern_gate_number        db 0
 tern_gate_kind          db GATE_INTERRUPT
+align 4
+tern_gate_target        dd 0
 align 4
 protected_esp           dd 0
 
@@ -73,7 +74,7 @@ interrupt_number:
         db      0
         jmp     real_returned
 real_far_call:
-        call    far [cs:tern_xms_entry]
+        call    far [cs:tern_gate_target]
 ; Flags survive the moves below; the stack may not have survived the call.
 real_returned:
         cli

@@ -1,12 +1,14 @@
 ; The 16-bit start-up of a tern DOS program.
 ;
 ; DOS starts the load module in real mode.  This file checks for a 386,
-; refuses to run when the processor is already in virtual-8086 mode (a
-; memory manager owns protected mode then), shrinks the program's memory
-; block to what it uses, finds the XMS driver and enables the A20 line,
+; shrinks the program's memory block to what it uses, finds out what the
+; machine offers (offer.asm) and lets tern_choose_mode (C++) choose the
+; mode.  In the raw modes it switches the A20 line on (through XMS, else
+; itself, hiding the extended memory it takes behind an INT 15h hook),
 ; builds the descriptor tables and enters 32-bit protected mode with flat
 ; selectors based at the load module.  Then it calls the C++ start-up,
-; main and exit; everything else is C++.
+; main and exit; everything else is C++.  Where the mode is refused it
+; says why on standard error and ends with status 2.
 ;
 ; Map: .entry16 (the first bytes of the module), .text16 (real mode),
 ; .data16 (the variables both modes share), .text (the 32-bit entry).
@@ -14,9 +16,11 @@
 
 extern tern_bss_start, tern_bss_end, tern_memory_end
 extern tern_exceptions              ; faults.asm: one entry per vector
-extern install_dos_handlers         ; interrupts.asm
+extern install_dos_handlers, hook_int15 ; interrupts.asm
+extern gather_offer                 ; offer.asm
+extern a20_enable                   ; a20.asm
 
-global tern_xms_entry, tern_gdtr, tern_idtr, tern_real_idtr
+global tern_gdtr, tern_idtr, tern_real_idtr
 global tern_real_ss, tern_real_sp
 extern tern_real_jump_segment
 global tern_stack_limit, tern_stack_top
@@ -45,13 +49,41 @@ real_start:
         mov     [tern_real_jump_segment], ax
         call    check_386
         jc      refuse_cpu
-        smsw    ax
-        test    al, 1
-        jnz     refuse_v86
+        movzx   esp, sp             ; the 16-bit C++ code addresses its stack by ESP
         call    shrink_memory
         jc      refuse_memory
-        call    find_xms
-        jc      refuse_xms
+        call    gather_offer
+        push    dword tern_machine_offer
+        mov     eax, tern_choose_mode
+        call    eax                 ; 32-bit near call: EIP pushed, as the 16-bit C++ returns
+        add     sp, 4
+        mov     [tern_mode], al
+        cmp     al, MODE_RAW_XMS
+        je      start_raw_xms
+        cmp     al, MODE_RAW_BIOS
+        je      start_raw_bios
+        cmp     al, MODE_REFUSED_MEMORY
+        je      refuse_extended
+        jmp     refuse_v86
+
+; A20 on through the driver (a local enable, undone at the end).
+start_raw_xms:
+        mov     ah, 0x05
+        call    far [tern_xms_entry]
+        cmp     ax, 1
+        jne     refuse_a20
+        mov     byte [tern_a20_method], A20_XMS
+        jmp     start_raw
+
+; A20 on by the program itself, and the INT 15h hook in place, which
+; reports less extended memory as the heap takes it from the top.
+start_raw_bios:
+        call    a20_enable
+        jc      refuse_a20
+        mov     eax, [tern_machine_offer + OFFER_BIOS_KILOBYTES]
+        mov     [tern_bios_kilobytes], eax
+        call    hook_int15
+start_raw:
         call    build_tables
         call    install_dos_handlers
         jmp     enter_protected_mode
@@ -93,26 +125,6 @@ shrink_memory:
         mov     es, [tern_psp_segment]
         mov     ah, 0x4a
         int     0x21
-        ret
-
-; Finds the XMS driver and enables A20 through it.  CF set when there is
-; no driver or A20 stays off.
-find_xms:
-        mov     ax, 0x4300
-        int     0x2f
-        cmp     al, 0x80
-        jne     .none
-        mov     ax, 0x4310
-        int     0x2f
-        mov     [tern_xms_entry], bx
-        mov     [tern_xms_entry + 2], es
-        mov     ah, 0x05            ; local enable A20
-        call    far [tern_xms_entry]
-        cmp     ax, 1
-        jne     .none
-        clc
-        ret
-.none:  stc
         ret
 
 ; Fills in the linear base of every descriptor, the exception gates and
@@ -175,9 +187,13 @@ refuse_memory:
         mov     dx, memory_text
         mov     cx, memory_length
         jmp     refuse
-refuse_xms:
-        mov     dx, xms_text
-        mov     cx, xms_length
+refuse_extended:
+        mov     dx, extended_text
+        mov     cx, extended_length
+        jmp     refuse
+refuse_a20:
+        mov     dx, a20_text
+        mov     cx, a20_length
 refuse:
         push    cs
         pop     ds
@@ -193,8 +209,10 @@ v86_text        db "This program cannot run in virtual-8086 mode (memory manager
 v86_length      equ $ - v86_text
 memory_text     db "Not enough conventional memory.", 13, 10
 memory_length   equ $ - memory_text
-xms_text        db "This program needs an XMS driver.", 13, 10
-xms_length      equ $ - xms_text
+extended_text   db "This program needs extended memory: an XMS driver or 64 KiB from the BIOS.", 13, 10
+extended_length equ $ - extended_text
+a20_text        db "This program cannot switch the A20 line on.", 13, 10
+a20_length      equ $ - a20_text
 
 ; Interrupts stay off in protected mode: the IDT holds only the exception
 ; gates, and the hardware interrupts wait in the PIC until the next DOS call.
@@ -216,6 +234,7 @@ tern_real_sp            dw 0
                         dw 0        ; keeps the doublewords aligned
 tern_load_linear        dd 0
 tern_xms_entry          dd 0        ; far address of the XMS driver
+tern_mode               db MODE_REFUSED_V86
 ; Pseudo-descriptors: limit, then linear base; padded to 8 bytes.
 tern_gdtr               dw gdt_end - gdt - 1
                         dd 0

@@ -1,13 +1,12 @@
-// exit: the one way out.  Extended memory goes back to XMS and A20 is
-// disabled again; DOS itself restores the Ctrl-C and critical-error
-// vectors from the PSP when the program ends.
+// exit: the one way out.  What DOS does not know of goes back first; DOS
+// itself restores the Ctrl-C and critical-error vectors from the PSP when
+// the program ends.
 #include <stdlib.h>
 
 #include "dos.hpp"
-#include "xms.hpp"
+#include "machine.hpp"
 
 void exit(int status) {
-    Xms_Release_All();
-    Xms_Disable_A20();
+    Release_Machine();
     Dos_End_Program(status);
 }

@@ -2,11 +2,11 @@
 #include <stdlib.h>
 
 #include "heap.hpp"
-#include "xms.hpp"
+#include "machine.hpp"
 
 namespace {
 
-Heap heap(Arena_Source{Xms_Obtain, Xms_Give_Back});
+Heap heap(Arena_Source{Extended_Obtain, Extended_Give_Back});
 
 }  // namespace
 

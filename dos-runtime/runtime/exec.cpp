@@ -1,14 +1,14 @@
 // EXEC takes the program's path and a parameter block, both through the
 // transfer buffer.  The program's memory block was shrunk at start-up, so
 // all the rest of conventional memory is free for the child.  A child on
-// this runtime disables A20 as it ends, which a driver that does not count
-// local enables takes as final, so A20 is checked after every EXEC.
+// this runtime switches A20 back as it ends, which a driver that does not
+// count local enables takes as final, so A20 is checked after every EXEC.
 #include "exec.hpp"
 
 #include <string.h>
 
 #include "dos.hpp"
-#include "xms.hpp"
+#include "machine.hpp"
 
 namespace {
 
@@ -49,7 +49,7 @@ int Exec(const char* path, const char* tail, size_t length) {
     exec.edx = Path_At;
     exec.ebx = Block_At;
     bool ran = Dos_Call(exec);
-    Xms_Restore_A20();
+    Restore_After_Child();
     if (!ran) return -1;
     Real_Registers code = Call_Registers(0x4d);
     Dos_Call(code);

@@ -7,7 +7,7 @@
 
 #include "dos.hpp"
 #include "layout.hpp"
-#include "xms.hpp"
+#include "machine.hpp"
 
 namespace {
 
@@ -33,10 +33,7 @@ void Hexadecimal(uint32_t address, char* text) {
 // at once.
 void tern_report_fault(uint32_t vector, uint32_t address) {
     if (++faults_met > 1) {
-        if (faults_met == 2) {
-            Xms_Release_All();
-            Xms_Disable_A20();
-        }
+        if (faults_met == 2) Release_Machine();
         Dos_End_Program(3);
     }
     char where[9];

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "mode.hpp"
 #include "real_mode.hpp"
 
 static_assert(offsetof(Real_Registers, eax) == 0, "RR_EAX");
@@ -27,6 +28,18 @@ const uint8_t Gate_Interrupt = 0;         // GATE_INTERRUPT
 const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
 const size_t Xms_Handle_Count = 32;       // XMS_HANDLE_COUNT
+static_assert(offsetof(Machine_Offer, virtual_8086) == 0, "OFFER_VIRTUAL_8086");
+static_assert(offsetof(Machine_Offer, dpmi_32) == 1, "OFFER_DPMI_32");
+static_assert(offsetof(Machine_Offer, vcpi) == 2, "OFFER_VCPI");
+static_assert(offsetof(Machine_Offer, xms) == 3, "OFFER_XMS");
+static_assert(offsetof(Machine_Offer, bios_kilobytes) == 4, "OFFER_BIOS_KILOBYTES");
+static_assert(sizeof(Machine_Offer) == 8, "OFFER_SIZE");
+static_assert(Mode_Refused_V86 == 0, "MODE_REFUSED_V86");
+static_assert(Mode_Dpmi == 1, "MODE_DPMI");
+static_assert(Mode_Vcpi == 2, "MODE_VCPI");
+static_assert(Mode_Raw_Xms == 3, "MODE_RAW_XMS");
+static_assert(Mode_Raw_Bios == 4, "MODE_RAW_BIOS");
+static_assert(Mode_Refused_Memory == 5, "MODE_REFUSED_MEMORY");
 
 extern "C" {
 // Defined by the nasm start-up and gate.
@@ -39,8 +52,18 @@ extern uint8_t tern_gate_number;         // tern_gate_number
 extern uint8_t tern_gate_kind;           // tern_gate_kind
 void tern_gate_enter();                  // tern_gate_enter
 extern uint16_t tern_xms_handles[Xms_Handle_Count];  // tern_xms_handles
+extern uint32_t tern_xms_entry;          // tern_xms_entry
+extern Mode tern_mode;                   // tern_mode
+extern Machine_Offer tern_machine_offer; // tern_machine_offer
+extern uint32_t tern_gate_target;        // tern_gate_target
+extern uint8_t tern_a20_method;          // tern_a20_method
+extern char tern_a20_query[];            // tern_a20_query
+extern char tern_a20_again[];            // tern_a20_again
+extern char tern_release[];              // tern_release
+extern uint32_t tern_bios_kilobytes;     // tern_bios_kilobytes
 
 // Defined here, called or read by the nasm start-up.
+Mode tern_choose_mode(const Machine_Offer* offer);  // tern_choose_mode
 void tern_c_start();                     // tern_c_start
 extern int tern_argument_count;          // tern_argument_count
 extern char** tern_argument_vector;      // tern_argument_vector

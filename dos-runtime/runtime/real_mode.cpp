@@ -21,8 +21,15 @@ void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers) {
     Through_Gate(Gate_Interrupt, number, registers);
 }
 
-void Real_Mode_Far_Call(Real_Registers& registers) {
+void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers) {
+    tern_gate_target = target;
     Through_Gate(Gate_Far_Call, 0, registers);
+}
+
+// The program's offsets are offsets in its load segment in both modes.
+uint32_t Real_Mode_Address(const char routine[]) {
+    return static_cast<uint32_t>(tern_load_segment) << 16 |
+           static_cast<uint32_t>(reinterpret_cast<uintptr_t>(routine));
 }
 
 char* Transfer_Buffer() { return tern_transfer_buffer; }

@@ -34,9 +34,13 @@ inline Real_Registers Call_Registers(uint8_t function) {
 // Runs INT Number in real mode with Registers, which it updates.
 void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers);
 
-// Calls the XMS driver's entry with Registers, which it updates.  Only
-// when the start-up found a driver.
-void Real_Mode_Far_Call(Real_Registers& registers);
+// Calls the real-mode far routine at Target (segment in the high word,
+// offset in the low) with Registers, which it updates.
+void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers);
+
+// The far address of Routine, a far routine of the program's real-mode
+// part.
+uint32_t Real_Mode_Address(const char routine[]);
 
 // The transfer buffer: its address in the flat protected-mode space, its
 // real-mode segment (offset 0) and its size in bytes.

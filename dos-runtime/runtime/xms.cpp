@@ -14,7 +14,7 @@ const size_t Handle_Count = Xms_Handle_Count;
 void* block_starts[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
-    Real_Mode_Far_Call(registers);
+    Real_Mode_Far_Call(tern_xms_entry, registers);
     return (registers.eax & 0xffff) == 1;
 }
 
@@ -47,6 +47,8 @@ void Release_Entry(size_t entry) {
 
 }  // namespace
 
+bool Xms_Present() { return tern_xms_entry != 0; }
+
 void* Xms_Obtain(size_t& size) {
     size_t entry = Free_Entry();
     if (entry == Handle_Count || size > 0xffff * 1024u - 16) return nullptr;
@@ -73,30 +75,8 @@ void Xms_Give_Back(void* block) {
         if (tern_xms_handles[entry] != 0 && block_starts[entry] == block) Release_Entry(entry);
 }
 
-void Xms_Release_All() {
-    for (size_t entry = 0; entry < Handle_Count; ++entry)
-        if (tern_xms_handles[entry] != 0) Release_Entry(entry);
-}
-
 uint32_t Xms_Free_Kilobytes() {
     Real_Registers query = Xms_Registers(0x08, 0);
-    Real_Mode_Far_Call(query);
+    Real_Mode_Far_Call(tern_xms_entry, query);
     return query.edx & 0xffff;
-}
-
-void Xms_Disable_A20() {
-    Real_Registers disable = Xms_Registers(0x06, 0);
-    Xms_Call(disable);
-}
-
-// Function 07h answers AX = 1 while A20 is on.
-bool Xms_A20_Enabled() {
-    Real_Registers query = Xms_Registers(0x07, 0);
-    return Xms_Call(query);
-}
-
-void Xms_Restore_A20() {
-    if (Xms_A20_Enabled()) return;
-    Real_Registers enable = Xms_Registers(0x05, 0);
-    Xms_Call(enable);
 }

@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "dos.hpp"
-#include "xms.hpp"
+#include "machine.hpp"
 
 namespace {
 
@@ -24,11 +24,12 @@ int Recurse(int depth) {
     return Recurse(depth + 1) + frame[0];
 }
 
-// Takes a block of extended memory and says whether XMS shows it held.
+// Takes a block of extended memory and says whether its provider shows it
+// held.
 void Hold_Memory() {
-    uint32_t before = Xms_Free_Kilobytes();
+    uint32_t before = Free_Extended_Kilobytes();
     if (malloc(1 << 20) == nullptr) exit(1);
-    fputs(Xms_Free_Kilobytes() < before ? "held\n" : "not held\n", stdout);
+    fputs(Free_Extended_Kilobytes() < before ? "held\n" : "not held\n", stdout);
 }
 
 // Ends the program without exit, which would give the memory back too, so

@@ -1,8 +1,10 @@
 // TESTRUN ERRFILE STATUSFILE PROGRAM [TAIL]: runs PROGRAM with standard
 // error in ERRFILE and the rest of the command tail passed on unchanged,
-// then writes "STATUS XMS-BEFORE XMS-AFTER A20" to STATUSFILE: the
-// program's exit code, the free extended memory in KiB before and after it
-// ran, and 1 if the A20 line was on after it (0 if not).
+// then writes "STATUS MODE TICKS" and groups "NAME BEFORE AFTER" to
+// STATUSFILE: the program's exit code, the mode the runtime runs in on
+// this machine (TESTRUN's own, which the program's start-up chooses the
+// same way), the BIOS timer ticks the run took, and each resource measured
+// before and after it (resources.hpp).
 // It exits with the program's code.  DOS's own shell cannot redirect
 // standard error, and a batch file cannot easily keep an exit code.
 #include <stdlib.h>
@@ -10,7 +12,8 @@
 
 #include "dos.hpp"
 #include "exec.hpp"
-#include "xms.hpp"
+#include "mode.hpp"
+#include "resources.hpp"
 
 // The tail goes to the program as it stands; this program's start-up must
 // not read the response files or search the patterns in it.
@@ -45,17 +48,6 @@ int Handle_Call(uint8_t function, uint32_t bx, uint32_t cx, const char* name) {
     return static_cast<int>(registers.eax & 0xffff);
 }
 
-// Decimal digits of Value followed by Separator, appended at Text.
-char* Put_Number(char* text, uint32_t value, char separator) {
-    char digits[10];
-    int count = 0;
-    do digits[count++] = static_cast<char>('0' + value % 10);
-    while ((value /= 10) != 0);
-    while (count > 0) *text++ = digits[--count];
-    *text++ = separator;
-    return text;
-}
-
 void Write_File(const char* name, const char* text, size_t length) {
     int handle = Handle_Call(0x3c, 0, 0, name);
     if (handle < 0) return;
@@ -77,20 +69,27 @@ int main() {
     Next_Word(tail, length, position, error_file, sizeof error_file);
     Next_Word(tail, length, position, status_file, sizeof status_file);
     Next_Word(tail, length, position, program, sizeof program);
-    uint32_t before = Xms_Free_Kilobytes();
+    static Resources before, after;
+    Measure(before);
     int file = Handle_Call(0x3c, 0, 0, error_file);
     int saved = Handle_Call(0x45, 2, 0, nullptr);
     if (file < 0 || saved < 0) return 255;
     Handle_Call(0x46, static_cast<uint32_t>(file), 2, nullptr);
     Handle_Call(0x3e, static_cast<uint32_t>(file), 0, nullptr);
+    uint32_t start = Bios_Ticks();
     int status = Exec(program, tail + position, length - position);
+    uint32_t ticks = Bios_Ticks() - start;
     Handle_Call(0x46, static_cast<uint32_t>(saved), 2, nullptr);
-    uint32_t after = Xms_Free_Kilobytes();
-    char line[40];
+    Measure(after);
+    char line[300];
     char* end = Put_Number(line, static_cast<uint32_t>(status), ' ');
-    end = Put_Number(end, before, ' ');
-    end = Put_Number(end, after, ' ');
-    end = Put_Number(end, Xms_A20_Enabled() ? 1 : 0, '\r');
+    const char* mode = Mode_Name();
+    memcpy(end, mode, strlen(mode));
+    end += strlen(mode);
+    *end++ = ' ';
+    end = Put_Number(end, ticks, '\0') - 1;
+    end = Compare(before, after, end);
+    *end++ = '\r';
     *end++ = '\n';
     Write_File(status_file, line, static_cast<size_t>(end - line));
     return status < 0 ? 255 : status;
