@@ -19,9 +19,10 @@ extern tern_exceptions              ; faults.asm: one entry per vector
 extern install_dos_handlers, hook_int15 ; interrupts.asm
 extern gather_offer                 ; offer.asm
 extern a20_enable                   ; a20.asm
+extern start_dpmi                   ; dpmi.asm
+extern refuse_cpu, refuse_memory, refuse_v86, refuse_extended, refuse_a20, refuse_dpmi ; refusal.asm
 
 global tern_gdtr, tern_idtr, tern_real_idtr
-global tern_real_ss, tern_real_sp
 extern tern_real_jump_segment
 global tern_stack_limit, tern_stack_top
 global tern_fault_stack_top
@@ -46,6 +47,8 @@ real_start:
         mov     ds, ax
         mov     [tern_psp_segment], es
         mov     [tern_load_segment], ax
+        mov     bx, [es:0x2c]       ; a DPMI host puts a selector there
+        mov     [tern_environment_segment], bx
         mov     [tern_real_jump_segment], ax
         call    check_386
         jc      refuse_cpu
@@ -64,7 +67,12 @@ real_start:
         je      start_raw_bios
         cmp     al, MODE_REFUSED_MEMORY
         je      refuse_extended
-        jmp     refuse_v86
+        cmp     al, MODE_DPMI
+        jne     refuse_v86
+        call    build_tables        ; the real-mode stack, the stack limit
+        call    install_dos_handlers
+        call    start_dpmi          ; returns only when the host refuses
+        jmp     refuse_dpmi
 
 ; A20 on through the driver (a local enable, undone at the end).
 start_raw_xms:
@@ -174,46 +182,6 @@ build_idt:
         loop    .gate
         ret
 
-; Messages and the status (2) of a program that cannot start.
-refuse_cpu:
-        mov     dx, no_386_text
-        mov     cx, no_386_length
-        jmp     refuse
-refuse_v86:
-        mov     dx, v86_text
-        mov     cx, v86_length
-        jmp     refuse
-refuse_memory:
-        mov     dx, memory_text
-        mov     cx, memory_length
-        jmp     refuse
-refuse_extended:
-        mov     dx, extended_text
-        mov     cx, extended_length
-        jmp     refuse
-refuse_a20:
-        mov     dx, a20_text
-        mov     cx, a20_length
-refuse:
-        push    cs
-        pop     ds
-        mov     bx, 2
-        mov     ah, 0x40
-        int     0x21
-        mov     ax, 0x4c02
-        int     0x21
-
-no_386_text     db "This program needs a 386 or later.", 13, 10
-no_386_length   equ $ - no_386_text
-v86_text        db "This program cannot run in virtual-8086 mode (memory manager loaded).", 13, 10
-v86_length      equ $ - v86_text
-memory_text     db "Not enough conventional memory.", 13, 10
-memory_length   equ $ - memory_text
-extended_text   db "This program needs extended memory: an XMS driver or 64 KiB from the BIOS.", 13, 10
-extended_length equ $ - extended_text
-a20_text        db "This program cannot switch the A20 line on.", 13, 10
-a20_length      equ $ - a20_text
-
 ; Interrupts stay off in protected mode: the IDT holds only the exception
 ; gates, and the hardware interrupts wait in the PIC until the next DOS call.
 enter_protected_mode:
@@ -229,6 +197,7 @@ enter_protected_mode:
 section .data16 progbits alloc noexec write align=16
 tern_load_segment       dw 0
 tern_psp_segment        dw 0
+tern_environment_segment dw 0
 tern_real_ss            dw 0
 tern_real_sp            dw 0
                         dw 0        ; keeps the doublewords aligned
@@ -279,6 +248,10 @@ protected_start:
         mov     esp, tern_stack_top
         push    dword 2
         popfd
+; The DPMI start-up joins here with the stack and selectors set and the
+; interrupts on, as a DPMI client keeps them.
+global tern_protected_common
+tern_protected_common:
         cld
         mov     edi, tern_bss_start
         mov     ecx, tern_bss_end
