@@ -93,4 +93,16 @@ TEST_F(Page_Tables_Test, FailsWhenTableZeroHasNoWindowLeft) {
     EXPECT_FALSE(tables.Map(0x00800000, Page));
 }
 
+// Before the memory goes back every mapping goes, windows included; the
+// first MiB stays as the server made it.
+TEST_F(Page_Tables_Test, ClearTakesOutEveryTableMade) {
+    ASSERT_TRUE(tables.Map(0x00400000, 2 * Page));
+    int before = flushes;
+    tables.Clear();
+    EXPECT_GT(flushes, before);
+    EXPECT_EQ(Translate(0x00400000 + Shift), 0xffffffffu);
+    EXPECT_EQ(*Physical(table_0_physical + 272 * 4), 0u);
+    EXPECT_EQ(Translate(0x00010000), 0x00010000u);
+}
+
 }  // namespace
