@@ -128,6 +128,7 @@ class Dosbox:
 
 class Qemu:
     shell = "freedos"
+    quiet = False
 
     def __init__(self, kit, config):
         self.kit, self.config = kit, config
@@ -139,7 +140,8 @@ class Qemu:
                                  "--timeout", str(TIMEOUT), "--screen",
                                  os.path.join(folder, "SCREEN.LOG")],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
-        print(result.stdout.decode("latin-1").strip())
+        if not self.quiet:
+            print(result.stdout.decode("latin-1").strip())
         if result.returncode != 0:
             screen = read(folder, "SCREEN.LOG")
             if screen:
