@@ -1,13 +1,23 @@
 // Stream calls on msvcrt.dll.  Its streams stay in text mode, so every
-// character goes through the C library, which folds CR LF and stops at
-// Ctrl-Z.
+// character comes out of the C library's buffer already folded (CR LF to
+// LF, the end at Ctrl-Z).
 #include "stream_io.hpp"
 
+#include "msvcrt_input.hpp"
 #include "stream_io_bytewise.hpp"
 
 namespace {
 
-int Get(FILE* stream) { return _getc_nolock(stream); }
+// What _getc_nolock does, with word to the sharing of standard input
+// before each refill, so that it knows where in the file a buffer began.
+int Get(FILE* stream) {
+    if (stream->_cnt > 0) {
+        --stream->_cnt;
+        return static_cast<unsigned char>(*stream->_ptr++);
+    }
+    Note_Refill(stream);
+    return _filbuf(stream);
+}
 
 }  // namespace
 

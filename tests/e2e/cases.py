@@ -11,7 +11,12 @@ A case file is a sequence of blocks:
                               NAME is relative, "/" separates folders; {N*c}
                               in the text stands for N copies of c
       setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
-                              limit-as=BYTES
+                              limit-as=BYTES, stdout-room=BYTES (standard output
+                              a file that takes that many bytes), one-process
+                              (no process can be started: an unprivileged user
+                              at its limit), no-command-processor
+      vary    NAME V...       the case runs once per value, as NAME=V, with
+                              {NAME} in its texts and counts replaced by V
       stdout  "text"          expected standard output
       stderr  "text"          expected standard error
       status  N               expected exit status; -N means killed by signal N
@@ -124,6 +129,23 @@ class Case:
         return re.compile(pattern, re.DOTALL)
 
 
+def _varied(case):
+    """Case itself, or one copy per value of its vary line."""
+    vary = case.fields.pop("vary", None)
+    if vary is None:
+        return [case]
+    name, *values = vary[0].split()
+    if name in ("place", "any") or not values:
+        raise ValueError(f"{case.where}: vary needs a name and values")
+    copies = []
+    for value in values:
+        copy = Case(f"{case.name}/{name}={value}", case.where)
+        copy.fields = {key: [v.replace("{" + name + "}", value) for v in values_]
+                       for key, values_ in case.fields.items()}
+        copies.append(copy)
+    return copies
+
+
 def load(path):
     cases, case = [], None
     with open(path, encoding="utf-8") as f:
@@ -142,9 +164,10 @@ def load(path):
             else:
                 base = key.split(".")[0]
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
-                                "stdout", "stderr", "status", "only"):
+                                "stdout", "stderr", "status", "only", "vary"):
                     raise ValueError(f"{where}: unknown key {key}")
                 case.fields.setdefault(key, []).append(value)
+    cases = [copy for c in cases for copy in _varied(c)]
     for c in cases:
         if "status" not in c.fields:
             raise ValueError(f"{c.where}: case {c.name} has no status")

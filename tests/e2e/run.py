@@ -2,18 +2,23 @@
 """Runs the end-to-end case table against one built program on this host.
 
     run.py --system linux|win32 --program PATH [--launcher=WORD]... --cases FILE
-           [--skip-setup WORD]... [NAME...]
+           [--tool PATH]... [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
 status are compared byte for byte.  A launcher (wine, say) goes in front of
 the program.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
+--tool copies a program into each case's folder, where the command
+processor finds it.  A case whose setup this host cannot give (an
+unprivileged user, a mount namespace) is skipped with the reason.
 The DOS build has its own runner, which reads the same table.
 """
 import argparse
 import os
 import resource
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -22,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases as table  # noqa: E402
 
 TIMEOUT = 120
+NOBODY = 65534
 
 
 def _limit(setup):
@@ -30,17 +36,57 @@ def _limit(setup):
             if word.startswith("limit-as="):
                 size = int(word.split("=", 1)[1])
                 resource.setrlimit(resource.RLIMIT_AS, (size, size))
+            if word.startswith("stdout-room="):
+                size = int(word.split("=", 1)[1])
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond fails instead
+                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        if "one-process" in setup:
+            # The program is its user's only process, and the limit is one.
+            resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
+            if os.geteuid() == 0:
+                os.setgroups([])
+                os.setgid(NOBODY)
+                os.setuid(NOBODY)
     return apply
 
 
-def run_case(case, system, command, folder):
+def _unavailable(word, system):
+    """Why this host cannot give setup Word, or None if it can."""
+    if word == "one-process" and os.geteuid() == 0:
+        probe = subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}",
+                                "--clear-groups", "true"], capture_output=True)
+        if probe.returncode != 0:
+            return "cannot run as an unprivileged user (setpriv failed)"
+    if word == "no-command-processor" and system == "linux":
+        probe = subprocess.run(["unshare", "-r", "-m", "true"], capture_output=True)
+        if probe.returncode != 0:
+            return "no mount namespace to hide /bin/sh in (unshare -r -m failed)"
+    return None
+
+
+def _without_command_processor(system, command, args):
+    """The command line that runs Command with Args where the command
+    processor cannot be found."""
+    if system == "linux":  # /bin/sh hidden under an empty /bin in a mount namespace
+        return ["unshare", "-r", "-m", "sh", "-c",
+                'mount -t tmpfs none /bin && exec "$0" "$@"'] + command + args
+    # cmd (under wine: the Z: drive is the host's root) starts the program
+    # with an environment whose COMSPEC names nothing.
+    program = "Z:" + command[-1].replace("/", "\\")
+    return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
+
+
+def run_case(case, system, command, folder, tools):
     setup = case.setup(system)
     case.make_files(system, folder)
+    for tool in tools:
+        shutil.copy(tool, folder)
     stdin_path = os.path.join(folder, "stdin")
     data = case.stdin(system)
     with open(stdin_path, "wb") as f:
         f.write(data)
-    argv = command + [a.decode("latin-1") for a in case.args(system)]
+    args = [a.decode("latin-1") for a in case.args(system)]
+    argv = command + args
     opened = []  # what this case opened for the child, closed after it
     stdout_target = subprocess.PIPE
     if "stdout-closed" in setup:
@@ -54,6 +100,15 @@ def run_case(case, system, command, folder):
         reader, stdout_target = os.pipe()
         os.close(reader)
         opened.append(stdout_target)
+    room = [w for w in setup if w.startswith("stdout-room=")]
+    if room:
+        stdout_target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
+        opened.append(stdout_target)
+    if "one-process" in setup and os.geteuid() == 0:
+        for path in (folder, stdin_path):
+            os.chown(path, NOBODY, NOBODY)
+    if "no-command-processor" in setup:
+        argv = _without_command_processor(system, command, args)
     stdin_kind = case.stdin_kind(system)
     stdin_source = subprocess.PIPE
     if "stdin-directory" in setup:
@@ -74,6 +129,9 @@ def run_case(case, system, command, folder):
         proc.kill()
         proc.communicate()
         return [f"timed out after {TIMEOUT} s"]
+    if room:
+        with open(os.path.join(folder, "stdout"), "rb") as f:
+            out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode)
 
 
@@ -84,6 +142,7 @@ def main():
     parser.add_argument("--launcher", action="append", default=[])
     parser.add_argument("--cases", required=True)
     parser.add_argument("--skip-setup", action="append", default=[])
+    parser.add_argument("--tool", action="append", default=[])
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
@@ -99,8 +158,13 @@ def main():
         if not case.applies_to(options.system) or set(setup_words) & set(options.skip_setup):
             skipped += 1
             continue
+        reasons = [r for r in (_unavailable(w, options.system) for w in setup_words) if r]
+        if reasons:
+            skipped += 1
+            print(f"skip {case.name}: {reasons[0]}")
+            continue
         with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            problems = run_case(case, options.system, command, folder)
+            problems = run_case(case, options.system, command, folder, options.tool)
         if problems:
             failed += 1
             print(f"FAIL {case.name} ({case.where})")

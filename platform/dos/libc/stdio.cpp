@@ -22,11 +22,13 @@ bool Fill(FILE* stream) {
         registers.ebx = stream->handle;
         registers.ecx = static_cast<uint32_t>(size);
         registers.ds = Transfer_Segment();
+        bool placed = Note_Fill_Start(stream);
         if (!Dos_Call(registers)) {
             stream->failed = true;
             return false;
         }
         size_t got = registers.eax & 0xffff;
+        if (placed) Note_Fill(stream, got);
         if (got == 0) stream->ended = true;
         memcpy(stream->buffer, Transfer_Buffer(), got);
         stream->next = 0;
@@ -38,9 +40,9 @@ bool Fill(FILE* stream) {
 
 }  // namespace
 
-FILE tern_stdin = {0, false, false, EOF, input_buffer, sizeof input_buffer, 0, 0};
-FILE tern_stdout = {1, false, false, EOF, nullptr, 0, 0, 0};
-FILE tern_stderr = {2, false, false, EOF, nullptr, 0, 0, 0};
+FILE tern_stdin = {0, false, false, EOF, input_buffer, sizeof input_buffer, 0, 0, false, 0, 0, 0};
+FILE tern_stdout = {1, false, false, EOF, nullptr, 0, 0, 0, false, 0, 0, 0};
+FILE tern_stderr = {2, false, false, EOF, nullptr, 0, 0, 0, false, 0, 0, 0};
 
 int fgetc(FILE* stream) {
     if (stream->pushed != EOF) {
