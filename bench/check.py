@@ -14,6 +14,11 @@ One difference is known and allowed: a last line without a line feed
 whose length is a multiple of 1024 is returned by tern and by the limit,
 but the literal reading, as its design says, drops it and meets the end of
 input.
+
+Through a pipe the reference programs read ahead, as a floor for reading
+should: an input whose commands might read standard input is compared from
+a file only, where all of them hand the commands the input from just after
+their line.
 """
 import os
 import re
@@ -29,6 +34,9 @@ from measure import Stack, stack_for  # noqa: E402
 
 PLACE = re.compile(rb"[A-Za-z0-9_.+-]+\.c(pp)?:[0-9]+")
 LARGEST_CASE = 256 * 1024  # the literal reading is quadratic: keep it quick
+LINUX = "linux"
+# Commands that never read standard input.
+QUIET_COMMANDS = {b"", b"echo", b"true", b"false", b"exit", b"#"}
 
 
 def _own_inputs():
@@ -54,19 +62,54 @@ def _ends_by_fault(case):
     """True when the case expects tern to report an error other than the
     end of input, or to die of a signal."""
     stderr = case.fields.get("stderr", [""])[0]
-    return case.status("linux") < 0 or ("raised" in stderr and "END_OF_INPUT" not in stderr)
+    return case.status(LINUX) < 0 or ("raised" in stderr and "END_OF_INPUT" not in stderr)
 
 
 def _table_inputs():
     cases = table.load(os.path.join(HERE, "..", "tests", "e2e", "cases.txt"))
     chosen = []
     for case in cases:
-        if not case.applies_to("linux") or case.setup("linux") or _ends_by_fault(case):
+        if not case.applies_to(LINUX) or case.setup(LINUX) or _ends_by_fault(case):
             continue
-        data = case.stdin("linux")
+        data = case.stdin(LINUX)
         if len(data) <= LARGEST_CASE:
-            chosen.append((case.name, data, case.args("linux"), ()))
+            chosen.append((case.name, data, case.args(LINUX), ()))
     return chosen
+
+
+def _reads_no_input(data):
+    """True when every command of Data is one that reads no input."""
+    for line in data.split(b"\n"):
+        for command in line.split(b";")[:-1]:
+            words = command.split()
+            if words and words[0] not in QUIET_COMMANDS and not words[0].startswith(b"#"):
+                return False
+    return True
+
+
+def small_inputs(folder, prefix, commands):
+    """The small shapes the Windows and DOS limits are checked on beside
+    the workloads: text-mode line ends, Ctrl-Z, page marks, the end of
+    input; with Commands also lines that run echo.  Answers [(name, path)]
+    of files written in Folder."""
+    shapes = [
+        ("crlf line ends", b"a line\r\nexit\r\n"),
+        ("lone carriage returns", b"ex\rit\nexit\r\r\n"),
+        ("ctrl-z ends the input", b"one\n\x1aexit\n"),
+        ("page marks", b"a\n\fexit\n"),
+        ("end of input", b"no exit\n"),
+        ("last line without a line feed", b"x" * 1024),
+        ("long line, then end", b"y" * 70000 + b"\n"),
+    ]
+    if commands:
+        shapes += [("commands", b"echo a;echo b;\n\fecho c;\nexit\n")]
+    written = []
+    for number, (name, data) in enumerate(shapes):
+        path = os.path.join(folder, f"{prefix}{number}")
+        with open(path, "wb") as f:
+            f.write(data)
+        written.append((name, path))
+    return written
 
 
 def _outcome(program, data, args, folder, through_pipe):
@@ -88,7 +131,7 @@ def same_output_as_tern(known):
     references = [known["limit"], known["literal"]]
     with tempfile.TemporaryDirectory(prefix="tern-bench-check-") as folder:
         for name, data, args, differing in _table_inputs() + _own_inputs():
-            for through_pipe in (False, True):
+            for through_pipe in (False, True) if _reads_no_input(data) else (False,):
                 wanted = _outcome(known["tern"], data, args, folder, through_pipe)
                 for program in (p for p in references if p.name not in differing):
                     got = _outcome(program, data, args, folder, through_pipe)

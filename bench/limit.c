@@ -1,30 +1,21 @@
 /* The design limit: tern's observable behaviour with the least work a
- * program of this shape can do.  Input comes with read() into one large
+ * program of this shape can do.  Input comes with read() into a 64 KiB
  * buffer that doubles when a line outgrows it, line ends are found with
  * memchr, the prompt is one write() per line, and each command is cut in
- * place (its ";" becomes the NUL) and handed to system() without a copy. */
+ * place (its ";" becomes the NUL) and handed to system() without a copy.
+ * Before the commands of a line run, input that can be repositioned is set
+ * back to just after the line, so that a command reading standard input
+ * starts there; a pipe is read ahead all the same, which makes the limit a
+ * floor that no sound reader of a pipe can go below. */
 #include <stdio.h>
 
 #include "reference.h"
 
-enum { First_Size = 1 << 20 };
+enum { First_Size = 1 << 16 };
 
 static char *buffer;
 static size_t size = First_Size, start, fill;
-static int regular, page_mark_pending;
-
-/* Runs each command ended by ";" up to the first empty one.  A NUL inside
- * a command cuts it short, since system() stops there too. */
-static void Dispatch(char *line, size_t length) {
-    char *end = line + length;
-    for (;;) {
-        char *sep = memchr(line, ';', (size_t)(end - line));
-        if (sep == NULL || sep == line) return;
-        *sep = '\0';
-        system(line);
-        line = sep + 1;
-    }
-}
+static int regular, seekable, page_mark_pending;
 
 /* Makes room after the unread part, moving it to the front or doubling
  * the buffer; then reads once.  Answers the count read (0 at the end). */
@@ -78,6 +69,35 @@ static int Next_Line(char **line, size_t *length) {
     return 1;
 }
 
+/* Gives back what was read beyond the current line, where the input can
+ * be repositioned; a page mark still to be looked for is looked for first
+ * with a read of its own, since the line stays in the buffer. */
+static void Share_Input(void) {
+    char next;
+    if (!seekable) return;
+    if (fill > start) {
+        if (lseek(0, -(off_t)(fill - start), SEEK_CUR) < 0) _exit(1);
+        fill = start;
+    } else if (page_mark_pending && read(0, &next, 1) == 1 && next != '\f') {
+        if (lseek(0, -1, SEEK_CUR) < 0) _exit(1);
+    }
+    page_mark_pending = 0;
+}
+
+/* Runs each command ended by ";" up to the first empty one.  A NUL inside
+ * a command cuts it short, since system() stops there too. */
+static void Dispatch(char *line, size_t length) {
+    char *end = line + length;
+    for (;;) {
+        char *sep = memchr(line, ';', (size_t)(end - line));
+        if (sep == NULL || sep == line) return;
+        *sep = '\0';
+        Share_Input();
+        system(line);
+        line = sep + 1;
+    }
+}
+
 int main(int argc, char **argv) {
     char *line;
     size_t length;
@@ -86,6 +106,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     regular = Input_Is_Regular();
+    seekable = lseek(0, 0, SEEK_CUR) >= 0;
     buffer = malloc(size);
     if (buffer == NULL) return 1;
     for (;;) {

@@ -8,7 +8,9 @@
  * the joins cost copying, not fresh pages from the system: the literal
  * reading is timed at its fastest.
  * Commands are cut as plainly: a copy of the command, then a NUL-terminated
- * copy of that for system(). */
+ * copy of that for system().  Before each command, input that can be
+ * repositioned is set back to where the reading stands (glibc's fflush on
+ * an input stream does that), so that the command reads on from there. */
 #include <malloc.h>
 #include <stdio.h>
 
@@ -21,7 +23,7 @@ struct text {
     size_t length;
 };
 
-static int regular;
+static int regular, seekable;
 
 /* A new block of Size bytes, or the end of the run when there is none. */
 static char *New_Block(size_t size) {
@@ -87,6 +89,7 @@ static void Dispatch(char *line, size_t length) {
         hand_over = New_Block(cut + 1);
         memcpy(hand_over, command, cut);
         hand_over[cut] = '\0';
+        if (seekable) fflush(stdin);
         system(hand_over);
         free(hand_over);
         free(command);
@@ -103,6 +106,7 @@ int main(int argc, char **argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, -1);
     regular = Input_Is_Regular();
+    seekable = lseek(0, 0, SEEK_CUR) >= 0;
     for (;;) {
         Prompt();
         free(line.data);

@@ -1,9 +1,18 @@
-"""Runs programs on an input file and measures each run.
+"""Runs programs on an input file and measures each run, tern and the limit
+side by side.
 
-Every run goes through bench_spawn (spawn.c), which starts the program
-with the input file as its standard input and its output thrown away,
-times it from the start to the end of the wait, and answers its status and
-peak resident size.
+Every Linux or wine run goes through bench_spawn (spawn.c), which starts
+the program with the input file (or a pipe fed from it) as its standard
+input and its output thrown away, times it from the start to the end of
+the wait, and answers its status and peak resident size.  The DOS runs
+time themselves inside DOSBox (dos.py).
+
+A round runs tern and the limit once each, one right after the other, and
+their quotient is that round's ratio; which of the two goes first
+alternates from round to round, so that neither always meets the machine
+warmed up by the other.  The figure reported is the median of the
+per-round ratios, with its quartiles as the spread: a slow spell of the
+machine then spoils one round, not the whole comparison.
 """
 import os
 import resource
@@ -22,11 +31,19 @@ class Program:
     def __init__(self, name, argv, stack_per_byte=0):
         self.name, self.argv, self.stack_per_byte = name, argv, stack_per_byte
 
+    def run(self, spawner, input_path, feeder):
+        """Runs the program once on Input_Path; Feeder is "file" or
+        "pipe:CPU" (see spawn.c)."""
+        stack = stack_for(self, os.path.getsize(input_path))
+        line = subprocess.run([spawner, str(stack), feeder, input_path] + self.argv,
+                              check=True, capture_output=True).stdout.split()
+        return Run(int(line[0]) / 1e9, int(line[1]), int(line[2]))
+
 
 class Run:
-    """One finished run: seconds of wall time, exit status, peak KiB."""
+    """One finished run: seconds, exit status, peak KiB (None if unknown)."""
 
-    def __init__(self, seconds, status, peak_kib):
+    def __init__(self, seconds, status, peak_kib=None):
         self.seconds, self.status, self.peak_kib = seconds, status, peak_kib
 
 
@@ -54,42 +71,85 @@ def stack_for(program, input_size):
     return 64 * MIB + input_size * program.stack_per_byte if program.stack_per_byte else 0
 
 
-def run(spawner, program, input_path):
-    """Runs Program once with Input_Path as its standard input."""
-    stack = stack_for(program, os.path.getsize(input_path))
-    line = subprocess.run([spawner, str(stack), input_path] + program.argv,
-                          check=True, capture_output=True).stdout.split()
-    return Run(int(line[0]) / 1e9, int(line[1]), int(line[2]))
+def quartiles(values):
+    """(first quartile, median, third quartile) of Values."""
+    if len(values) == 1:
+        return values[0], values[0], values[0]
+    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q2, q3
 
 
 class Result:
-    """The runs of one program on one workload."""
+    """The runs of one program on one workload, one slot per round (None
+    where the program sat the round out), and the same for the start-up
+    input where the workload is measured net of start-up."""
 
-    def __init__(self):
-        self.runs = []
+    def __init__(self, rounds):
+        self.runs = [None] * rounds
+        self.bare = [None] * rounds
 
-    def median(self):
-        return statistics.median(r.seconds for r in self.runs) if self.runs else None
+    def seconds(self, net):
+        """Per round: the time, net of start-up when Net; None if not run."""
+        out = []
+        for run, bare in zip(self.runs, self.bare):
+            if run is None or (net and bare is None):
+                out.append(None)
+            else:
+                out.append(run.seconds - bare.seconds if net else run.seconds)
+        return out
+
+    def median(self, net=False):
+        values = [s for s in self.seconds(net) if s is not None]
+        return statistics.median(values) if values else None
 
     def peak_kib(self):
-        return max(r.peak_kib for r in self.runs) if self.runs else None
+        peaks = [r.peak_kib for r in self.runs if r is not None and r.peak_kib is not None]
+        return max(peaks) if peaks else None
 
 
-def interleaved(spawner, programs, input_path, rounds, rounds_of=None, expect_status=0):
-    """Runs every program Rounds times, one run of each per round, in an
-    order that rotates from round to round, so that a slow spell of the
-    machine falls on all of them alike.  Rounds_Of caps the rounds of some
-    programs by name.  A run that ends with another status than
-    Expect_Status stops the benchmark: its figure would be meaningless."""
-    rounds_of = rounds_of or {}
-    results = {p.name: Result() for p in programs}
-    for number in range(rounds):
-        turn = number % len(programs)
-        for program in programs[turn:] + programs[:turn]:
-            if number >= rounds_of.get(program.name, rounds):
+def ratio_spread(numerator, denominator, net=False):
+    """Quartiles of the per-round ratios Numerator / Denominator, over the
+    rounds both ran; None if there is none.  A net time of 0 or less (the
+    start-up's noise larger than the work) gives no ratio."""
+    pairs = zip(numerator.seconds(net), denominator.seconds(net))
+    ratios = sorted(a / b for a, b in pairs if a is not None and b is not None and a > 0 and b > 0)
+    return quartiles(ratios) if ratios else None
+
+
+class Plan:
+    """How one workload is measured: the input, how it reaches the
+    program, the rounds (with caps for some programs by name), and the
+    start-up input to subtract when the figure is net of start-up."""
+
+    def __init__(self, input_path, feeder, rounds, caps=None, bare_path=None):
+        self.input_path, self.feeder, self.rounds = input_path, feeder, rounds
+        self.caps, self.bare_path = caps or {}, bare_path
+
+
+def _checked(program, spawner, path, feeder, expect_status):
+    one = program.run(spawner, path, feeder)
+    if one.status != expect_status:
+        raise SystemExit(f"{program.name} ended with status {one.status} on {path}")
+    return one
+
+
+def paired(spawner, programs, plan, expect_status=0):
+    """Runs Programs (tern and the limit first) in Plan.Rounds rounds.
+    Each round runs tern and the limit back to back, alternating which
+    goes first, then the others in turn.  A run that ends with another
+    status than Expect_Status stops the benchmark: its figure would be
+    meaningless."""
+    results = {p.name: Result(plan.rounds) for p in programs}
+    pair, others = list(programs[:2]), list(programs[2:])
+    for number in range(plan.rounds):
+        order = (pair if number % 2 == 0 else pair[::-1]) + others
+        for program in order:
+            if number >= plan.caps.get(program.name, plan.rounds):
                 continue
-            one = run(spawner, program, input_path)
-            if one.status != expect_status:
-                raise SystemExit(f"{program.name} ended with status {one.status} on {input_path}")
-            results[program.name].runs.append(one)
+            result = results[program.name]
+            if plan.bare_path:
+                result.bare[number] = _checked(program, spawner, plan.bare_path, plan.feeder,
+                                               expect_status)
+            result.runs[number] = _checked(program, spawner, plan.input_path, plan.feeder,
+                                           expect_status)
     return results

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Holds tern against the design limit, the literal reading and the peer
-shells, and prints a table of medians and ratios.
+"""Holds tern against the design limit of each system, the literal reading
+and the peer shells, and prints (and keeps) a table of per-round ratios.
 
-    runner.py --build FOLDER [--quick] [--only TEXT]
+    runner.py --top DIR --linux BUILD [--win32 BUILD] [--dos BUILD]
+              [--quick] [--only TEXT] [--cpu N] [--results FILE]
+              [--plot [--picture PNG]]
 
-FOLDER is a build of tern with the reference programs (bench/run makes
-it).  --quick runs tiny inputs once or twice and first checks that the
-reference programs write what tern writes; --only keeps the workloads whose
-name holds TEXT.
+Each BUILD is a build folder of tern for that system with the benchmark's
+programs (bench/run makes them).  --quick runs tiny inputs once or twice;
+--only keeps the workloads whose name holds TEXT; --cpu pins to that CPU
+instead of the least busy one; --results writes the table and the
+machine's description to FILE; --plot draws time against line length
+instead (plot.py).  Before any timing, the reference programs of each
+system must write what tern writes.
 """
 import argparse
+import glob
 import os
 import shutil
 import sys
@@ -17,15 +23,21 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check  # noqa: E402
+import dos  # noqa: E402
+import instructions  # noqa: E402
+import machine  # noqa: E402
 import measure  # noqa: E402
-from measure import MIB, Program  # noqa: E402
-from workloads import PEERS, all_workloads  # noqa: E402
+import report  # noqa: E402
+import wine  # noqa: E402
+from measure import MIB, Plan, Program  # noqa: E402
+from workloads import (PEERS, dos_workloads, exit_only, linux_workloads,  # noqa: E402
+                       win32_workloads)
 
 STACK_PER_BYTE = 2  # the literal reading's frames hold a 1 KiB buffer and more
 
 
-def programs(build):
-    """Every program by name; a peer that is not installed is left out."""
+def linux_programs(build):
+    """Every Linux program by name; a peer that is not installed is left out."""
     found = {
         "tern": Program("tern", [os.path.join(build, "tern")]),
         "limit": Program("limit", [os.path.join(build, "bench", "bench_limit")]),
@@ -38,121 +50,128 @@ def programs(build):
     return found
 
 
-def _ms(seconds):
-    if seconds is None:
-        return "-"
-    ms = seconds * 1000
-    return f"{ms:.3g}" if ms < 1000 else f"{ms:.0f}"
+def _write_input(folder, name, write):
+    """Writes an input file with the function Write; answers its path."""
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        write(f)
+    return path
 
 
-def _ratio(a, b):
-    return a / b if a is not None and b else None
+def _feeder(load, feeder_cpu):
+    return f"pipe:{feeder_cpu}" if load.feeder == "pipe" else "file"
 
 
-def measure_all(workloads, known, spawner, folder):
-    """Runs each workload on its own input file, which is removed after."""
+def run_linux(loads, known, spawner, folder, feeder_cpu, count_instructions):
+    """Times each Linux workload, then counts instructions per unit."""
+    bare = _write_input(folder, "bare", exit_only)
     measured = []
-    for load in workloads:
-        path = os.path.join(folder, "input")
-        with open(path, "wb") as f:
-            load.write(f)
-        chosen = [known[n] for n in load.programs if n in known]
+    for load in loads:
         print(f"  {load.name} ...", file=sys.stderr, flush=True)
-        results = measure.interleaved(spawner, chosen, path, load.rounds, load.caps)
+        path = _write_input(folder, "input", load.write)
+        chosen = [known[n] for n in load.programs if n in known]
+        plan = Plan(path, _feeder(load, feeder_cpu), load.rounds, load.caps)
+        results = measure.paired(spawner, chosen, plan)
+        costs = {}
+        unit, units = load.per_unit()
+        if count_instructions and unit:
+            for name in ("tern", "limit") + (("literal",) if unit != "byte" else ()):
+                if name in results:
+                    costs[name] = instructions.per_unit(spawner, known[name], path, bare,
+                                                        plan.feeder, units)
+        elif count_instructions:
+            costs = {n: instructions.count(spawner, known[n], path, plan.feeder)
+                     for n in ("tern", "limit")}
         os.remove(path)
-        measured.append((load, results))
+        measured.append(report.Row(load, results, costs, "instr/" + (unit or "run")))
     return measured
 
 
-def _time_row(load, results):
-    get = lambda name: results[name].median() if name in results and results[name].runs else None
-    tern, limit = get("tern"), get("limit")
-    ratio = _ratio(tern, limit)
-    met = "met" if ratio is not None and ratio <= load.goal else "MISSED"
-    cells = [load.name, _ms(tern), _ms(limit), f"{ratio:.2f}", f"<= {load.goal}", met]
-    cells += [_ms(get(n)) for n in ("literal",) + PEERS]
-    return cells, ratio
+def _inputs_of(loads, folder, prefix):
+    """Writes each workload's input; answers [(load, path)]."""
+    return [(load, _write_input(folder, f"{prefix}{n}", load.write)) for n, load in enumerate(loads)]
 
 
-def _print_table(header, rows):
-    widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
-    for row in [header] + rows:
-        print("  ".join(str(c).rjust(w) if i else str(c).ljust(w)
-                        for i, (c, w) in enumerate(zip(row, widths))).rstrip())
+def run_win32(loads, build, spawner, folder, feeder_cpu):
+    exe = os.path.join(build, "tern.exe")
+    limit = os.path.join(build, "bench", "bench_limit_win32.exe")
+    with wine.Session(os.path.join(build, "wineprefix")):
+        known = wine.programs(exe, limit)
+        inputs = _inputs_of(loads, folder, "win")
+        small = check.small_inputs(folder, "winsmall", commands=True)
+        count = wine.check(known, [(l.name, p) for l, p in inputs] + small)
+        print(f"check: the Windows limit wrote what tern wrote on {count} inputs",
+              file=sys.stderr)
+        bare = _write_input(folder, "winbare", exit_only)
+        measured = []
+        for load, path in inputs:
+            print(f"  {load.name} ...", file=sys.stderr, flush=True)
+            plan = Plan(path, _feeder(load, feeder_cpu), load.rounds, bare_path=bare)
+            results = measure.paired(spawner, [known["tern"], known["limit"]], plan)
+            measured.append(report.Row(load, results, {}, "", wall_net=True))
+            os.remove(path)
+    return measured
 
 
-def report_times(measured):
-    """The table of medians; answers the summary's pieces."""
-    header = ["workload", "tern ms", "limit ms", "tern/limit", "goal", "", "literal ms"]
-    header += [f"{p} ms" for p in PEERS]
-    rows, summary = [], []
-    for load, results in measured:
-        cells, ratio = _time_row(load, results)
-        rows.append(cells)
-        summary.append(f"{load.name} {ratio:.2f}" + ("" if ratio <= load.goal else " (missed)"))
-    _print_table(header, rows)
-    for load, results in measured:
-        rounds = {n: len(r.runs) for n, r in results.items()}
-        note = f"; {load.note}" if load.note else ""
-        print(f"  {load.name}: runs {rounds}{note}")
-    return summary
+def _dos_file(build, name):
+    found = glob.glob(os.path.join(build, "**", name), recursive=True)
+    if not found:
+        raise SystemExit(f"{name} is not in {build}")
+    return found[0]
 
 
-def report_memory(measured):
-    """Peak resident memory where a line is long, against 2 x line + 4 MiB."""
-    header = ["workload", "bound MiB", "tern MiB", "", "limit MiB", "literal MiB"]
-    header += [f"{p} MiB" for p in PEERS]
-    rows, summary = [], []
-    for load, results in measured:
-        if not load.line:
-            continue
-        peak = lambda n: (results[n].peak_kib() / 1024 if n in results and results[n].runs
-                          else None)
-        bound = (2 * load.line + 4 * MIB) / MIB
-        met = "met" if peak("tern") <= bound else "MISSED"
-        rows.append([load.name, f"{bound:.1f}", f"{peak('tern'):.1f}", met] +
-                    [f"{peak(n):.1f}" if peak(n) is not None else "-"
-                     for n in ("limit", "literal") + PEERS])
-        summary.append(f"peak {load.name} {peak('tern'):.1f}/{bound:.1f} MiB"
-                       + ("" if met == "met" else " (missed)"))
-    _print_table(header, rows)
-    return summary
-
-
-def literal_gain(measured):
-    """How many times faster than the literal reading tern reads the 16 MiB
-    line (goal: 100 or more); None where it was not measured."""
-    for load, results in measured:
-        if "16" in load.name and "literal" in results and results["literal"].runs:
-            return _ratio(results["literal"].median(), results["tern"].median())
-    return None
+def run_dos(loads, build, folder):
+    files = [_dos_file(build, n) for n in ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM")]
+    with dos.Machine(*files) as box:
+        inputs = _inputs_of(loads, folder, "dos")
+        small = check.small_inputs(folder, "dossmall", commands=False)
+        count = dos.check(box, [(l.name, p) for l, p in inputs] + small)
+        print(f"check: the DOS limit wrote what tern wrote on {count} inputs", file=sys.stderr)
+        print("  dos workloads ...", file=sys.stderr, flush=True)
+        bare = _write_input(folder, "dosbare", exit_only)
+        results = dos.measure(box, inputs, bare)
+    return [report.Row(load, r, {}, "", emulated=True) for (load, _), r in zip(inputs, results)]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--top", required=True)
+    parser.add_argument("--linux", required=True)
+    parser.add_argument("--win32")
+    parser.add_argument("--dos")
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--only", default="")
+    parser.add_argument("--cpu", type=int)
+    parser.add_argument("--results")
+    parser.add_argument("--plot", action="store_true")
+    parser.add_argument("--picture", default="lines.png")
     options = parser.parse_args()
-    known = programs(options.build)
-    if options.quick:
-        check.same_output_as_tern(known)
-    sys.stdout.flush()
-    loads = [w for w in all_workloads(options.quick) if options.only in w.name]
+    cpu, feeder_cpu = machine.pin(options.cpu)
+    print(f"pinned to CPU {cpu}; a pipe's feeder runs on CPU {feeder_cpu}", file=sys.stderr)
+    known = linux_programs(options.linux)
+    spawner = os.path.join(options.linux, "bench", "bench_spawn")
+    if options.plot:
+        import plot
+        plot.draw(known, spawner, options.picture, options.quick, machine.model())
+        return
+    described = machine.describe(options.top, known["tern"].argv[0], cpu, feeder_cpu)
+    check.same_output_as_tern(known)
+    pick = lambda loads: [w for w in loads if options.only in w.name]
+    rows = []
     with tempfile.TemporaryDirectory(prefix="tern-bench-") as folder:
-        spawner = os.path.join(options.build, "bench", "bench_spawn")
-        measured = measure_all(loads, known, spawner, folder)
-    print(f"\ntimes: median wall time of each program; tern/limit is the goal's ratio")
-    summary = report_times(measured)
-    print("\npeak resident memory (ru_maxrss of the child)")
-    summary += report_memory(measured)
-    gain = literal_gain(measured)
-    if gain is not None:
-        summary.append(f"literal/tern at 16 MiB {gain:.0f}x" + ("" if gain >= 100 else " (missed)"))
-    size = os.path.getsize(known["tern"].argv[0])
-    print(f"\ntern binary: {size} bytes ({known['tern'].argv[0]})")
-    summary.append(f"tern size {size} B")
-    print("summary: " + "; ".join(summary))
+        rows += run_linux(pick(linux_workloads(options.quick)), known, spawner, folder,
+                          feeder_cpu, instructions.available())
+        if options.win32 and pick(win32_workloads(options.quick)):
+            rows += run_win32(pick(win32_workloads(options.quick)), options.win32, spawner,
+                              folder, feeder_cpu)
+        if options.dos and pick(dos_workloads(options.quick)):
+            rows += run_dos(pick(dos_workloads(options.quick)), options.dos, folder)
+    text = report.render(rows, described, options.quick)
+    print(text)
+    if options.results:
+        with open(options.results, "w") as f:
+            f.write(report.results_file(text))
+        print(f"written: {options.results}", file=sys.stderr)
 
 
 if __name__ == "__main__":

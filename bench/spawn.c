@@ -1,20 +1,28 @@
 /* Runs one program once and measures it:
  *
- *     bench_spawn STACK INPUT PROGRAM [ARGUMENT...]
+ *     bench_spawn STACK FEEDER INPUT PROGRAM [ARGUMENT...]
  *
  * PROGRAM (looked up in PATH) gets INPUT as its standard input and
  * /dev/null as its standard output and error; with STACK other than 0 its
- * stack limit is raised to STACK bytes.  Prints one line: nanoseconds from
- * the start to the end of the wait, the exit status (minus the signal when
- * one ended it) and the child's peak resident size in KiB.
+ * stack limit is raised to STACK bytes.  FEEDER is "file" (INPUT is opened
+ * as standard input) or "pipe:CPU": a feeder process copies INPUT into a
+ * pipe that is the program's standard input, on CPU when CPU is 0 or more,
+ * so that it does not take turns with the program on the program's CPU.
+ * Prints one line: nanoseconds from the start to the end of the wait, the
+ * exit status (minus the signal when one ended it) and the child's peak
+ * resident size in KiB.
  *
  * The benchmark starts every run through this small program rather than
  * from its own large process, because a child's peak resident size counts
  * the memory of whatever it was forked from. */
+#define _GNU_SOURCE
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -38,28 +46,77 @@ static double Now(void) {
     return (double)now.tv_sec * 1e9 + (double)now.tv_nsec;
 }
 
+/* The feeder's body: Path into Out in blocks of the pipe's size; a reader
+ * that ends early (the exit word) ends the copy. */
+static void Feed(const char *path, int out, int cpu) {
+    static char block[1 << 16];
+    ssize_t got;
+    int in = open(path, O_RDONLY);
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
+    signal(SIGPIPE, SIG_IGN);
+    if (in < 0) _exit(2);
+    while ((got = read(in, block, sizeof block)) > 0) {
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(out, block + done, (size_t)(got - done));
+            if (put <= 0) _exit(0);
+            done += put;
+        }
+    }
+    _exit(0);
+}
+
+/* Starts the feeder and answers the read end of its pipe, or -1. */
+static int Start_Feeder(const char *path, int cpu) {
+    int ends[2];
+    pid_t feeder;
+    if (pipe(ends) != 0) return -1;
+    feeder = fork();
+    if (feeder < 0) return -1;
+    if (feeder == 0) {
+        close(ends[0]);
+        Feed(path, ends[1], cpu);
+    }
+    close(ends[1]);
+    return ends[0];
+}
+
 int main(int argc, char **argv) {
     posix_spawn_file_actions_t actions;
     struct rusage usage;
-    int wait_status, status;
+    int wait_status, status, piped, feed = -1;
     pid_t child;
     double begin;
-    if (argc < 4) {
-        fputs("usage: bench_spawn STACK INPUT PROGRAM [ARGUMENT...]\n", stderr);
+    if (argc < 5) {
+        fputs("usage: bench_spawn STACK file|pipe:CPU INPUT PROGRAM [ARGUMENT...]\n", stderr);
         return 2;
     }
     Raise_Stack((rlim_t)strtoull(argv[1], NULL, 10));
+    piped = strncmp(argv[2], "pipe:", 5) == 0;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, argv[2], O_RDONLY, 0);
+    begin = Now();
+    if (piped) {
+        feed = Start_Feeder(argv[3], atoi(argv[2] + 5));
+        if (feed < 0) return 2;
+        posix_spawn_file_actions_adddup2(&actions, feed, 0);
+        posix_spawn_file_actions_addclose(&actions, feed);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, argv[3], O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    begin = Now();
-    if (posix_spawnp(&child, argv[3], &actions, NULL, argv + 3, environ) != 0) {
-        perror(argv[3]);
+    if (posix_spawnp(&child, argv[4], &actions, NULL, argv + 4, environ) != 0) {
+        perror(argv[4]);
         return 2;
     }
+    if (feed >= 0) close(feed);
     if (wait4(child, &wait_status, 0, &usage) != child) return 2;
     status = WIFSIGNALED(wait_status) ? -WTERMSIG(wait_status) : WEXITSTATUS(wait_status);
     printf("%.0f %d %ld\n", Now() - begin, status, usage.ru_maxrss);
+    if (piped) wait(NULL); /* the feeder */
     return 0;
 }

@@ -1,7 +1,7 @@
-"""The workloads: what each one feeds the programs, who runs it, how often,
-and the figure tern is held to.
+"""The workloads: what each one feeds the programs, on which build, how the
+input arrives, how often it runs, and the figure tern is held to.
 
-Every input ends with the line "exit", which ends tern, both reference
+Every input ends with the line "exit", which ends tern, the reference
 programs and the peer shells alike with status 0.  A long line begins with
 "#" so that the peers read it as a comment: for all of them it then means
 reading one line and running nothing.
@@ -14,21 +14,38 @@ SHORT_LINE = b"# a short line\n"
 
 
 class Workload:
-    """Name, the writer of its input, the programs that run it, rounds
-    (with caps for some programs), the goal for tern / limit, and the line
-    length when peak memory matters (0 otherwise)."""
+    """One row of the table.
 
-    def __init__(self, name, write, programs, rounds, goal, line=0, caps=None, note=""):
+    System: "linux", "win32" or "dos", the build that runs it.  Feeder:
+    "file" or "pipe".  Goal: the most tern / limit may be.  Lines and Bytes:
+    the lines and characters of work, for the cost per line or per byte
+    (the exit line and start-up not counted).  Line: the line length where
+    peak memory matters (0 otherwise).  Net: the figure is net of start-up
+    (each program's run on the exit line alone is subtracted per round).
+    Caps: the most rounds of some programs by name."""
+
+    def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
+                 lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line"):
         self.name, self.write, self.programs = name, write, programs
-        self.rounds, self.goal, self.line = rounds, goal, line
-        self.caps, self.note = caps or {}, note
+        self.rounds, self.goal, self.system, self.feeder = rounds, goal, system, feeder
+        self.lines, self.bytes, self.line = lines, bytes_, line
+        self.caps, self.net, self.note = caps or {}, net, note
+        self.unit = unit
+
+    def per_unit(self):
+        """("line", count) or ("byte", count): what the work is counted in."""
+        if self.lines > 1:
+            return self.unit, self.lines
+        if self.bytes:
+            return "byte", self.bytes
+        return None, 0
 
 
-def _exit_only(f):
+def exit_only(f):
     f.write(b"exit\n")
 
 
-def _long_line(length):
+def long_line(length):
     """One line of Length characters, "#" and then "a"s, and "exit"."""
     def write(f):
         f.write(b"#")
@@ -41,53 +58,90 @@ def _long_line(length):
     return write
 
 
-def _short_lines(count):
+def short_lines(count, line=SHORT_LINE):
     def write(f):
-        f.write(SHORT_LINE * count + b"exit\n")
+        f.write(line * count + b"exit\n")
     return write
 
 
-def _commands_in_one_line(count, command=b"true;"):
+def commands_in_one_line(count, command=b"true;"):
     def write(f):
         f.write(command * count + b"\nexit\n")
     return write
 
 
-def _commands_one_per_line(count, command=b"true;"):
-    def write(f):
-        f.write((command + b"\n") * count + b"exit\n")
-    return write
+def _long(length, rounds, literal_rounds, goal=1.05, feeder="file", system="linux",
+          programs=None, net=False):
+    if length % MIB == 0:
+        size = f"{length // MIB} MiB"
+    elif length % 1024 == 0:
+        size = f"{length // 1024} KiB"
+    elif length >= 1000000:
+        size = f"{length / 1e6:g} MB"
+    else:
+        size = f"{length / 1e3:g} kB"
+    name = f"{system}, one {size} line" + (" (pipe)" if feeder == "pipe" else "")
+    default = programs is None
+    if default:
+        programs = OURS + PEERS if literal_rounds else ("tern", "limit") + PEERS
+    note = "" if literal_rounds or not default else "literal not run: it would take minutes"
+    return Workload(name, long_line(length), programs, rounds, goal, system, feeder,
+                    bytes_=length, line=length if system == "linux" else 0,
+                    caps={"literal": literal_rounds}, net=net, note=note)
 
 
-def _long_line_workload(size_mib, rounds, literal_rounds, quick):
-    length = 4096 * size_mib if quick else size_mib * MIB
-    name = f"long line {size_mib} MiB" if not quick else f"long line {length // 1024} KiB"
-    programs = OURS + PEERS if literal_rounds else ("tern", "limit") + PEERS
-    note = "" if literal_rounds else "literal not run: it would take many minutes"
-    return Workload(name, _long_line(length), programs, rounds, 2.0, line=length,
-                    caps={"literal": literal_rounds}, note=note)
+def _short(count, rounds, goal, feeder="file", system="linux", programs=OURS + PEERS,
+           net=False, count_name=None):
+    name = f"{system}, {count_name or count} short lines" + (" (pipe)" if feeder == "pipe" else "")
+    note = "peers write no prompt" if any(p in PEERS for p in programs) else ""
+    return Workload(name, short_lines(count), programs, rounds, goal, system, feeder,
+                    lines=count, net=net, note=note)
 
 
-def all_workloads(quick):
-    """The full set, or with Quick tiny inputs and one or two rounds, to
-    show that the runner works."""
+def linux_workloads(quick):
+    """The Linux rows; with Quick, tiny inputs and one or two rounds."""
     if quick:
         return [
-            Workload("start-up", _exit_only, OURS + PEERS, 3, 1.1),
-            _long_line_workload(1, 2, 2, True),
-            _long_line_workload(16, 1, 1, True),
-            Workload("many lines (1000)", _short_lines(1000), OURS + PEERS, 2, 1.2),
-            Workload("dispatch, 10 in one line", _commands_in_one_line(10), OURS, 1, 1.05),
-            Workload("dispatch, 10 lines", _commands_one_per_line(10), OURS, 1, 1.05),
+            Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 3, 1.05),
+            _long(4096, 2, 2),
+            _long(65536, 1, 1),
+            _short(1000, 2, 1.10),
+            _long(65536, 1, 1, goal=1.20, feeder="pipe"),
+            _short(1000, 1, 1.20, feeder="pipe"),
+            Workload("linux, dispatch (10 x true;)", commands_in_one_line(10), OURS, 1, 1.02,
+                     lines=10, unit="command"),
         ]
     return [
-        Workload("start-up", _exit_only, OURS + PEERS, 301, 1.1),
-        _long_line_workload(1, 21, 21, False),
-        _long_line_workload(16, 9, 3, False),
-        _long_line_workload(128, 5, 0, False),
-        Workload("many lines (10^6)", _short_lines(1000000), OURS + PEERS, 11, 1.2,
-                 note="peers write no prompt, so 10^6 fewer writes"),
-        Workload("dispatch, 1000 in one line", _commands_in_one_line(1000), OURS, 11, 1.05,
-                 note="peers: true is built in, not comparable"),
-        Workload("dispatch, 1000 lines", _commands_one_per_line(1000), OURS, 11, 1.05),
+        Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 301, 1.05),
+        _long(MIB, 41, 21),
+        _long(16 * MIB, 15, 3),
+        _long(128 * MIB, 7, 0),
+        _short(1000000, 15, 1.10, count_name="10^6"),
+        _long(16 * MIB, 15, 0, goal=1.20, feeder="pipe"),
+        _short(1000000, 15, 1.20, feeder="pipe", count_name="10^6"),
+        Workload("linux, dispatch (1000 x true;)", commands_in_one_line(1000), OURS, 21, 1.02,
+                 lines=1000, unit="command",
+                 note="cost per command: tern's own, children not counted"),
     ]
+
+
+def win32_workloads(quick):
+    """The Windows build under wine, net of wine's start-up."""
+    pair = ("tern", "limit")
+    if quick:
+        return [_long(65536, 1, 0, system="win32", programs=pair, net=True),
+                _short(1000, 1, 1.30, system="win32", programs=pair, net=True)]
+    return [_long(16 * MIB, 21, 0, system="win32", programs=pair, net=True),
+            _short(200000, 11, 1.30, system="win32", programs=pair, net=True,
+                   count_name="200,000")]
+
+
+def dos_workloads(quick):
+    """The DOS build under DOSBox, in emulated time, net of start-up."""
+    pair = ("tern", "limit")
+    if quick:
+        return [_long(3000, 1, 0, goal=3.0, system="dos", programs=pair, net=True),
+                _short(100, 1, 3.0, system="dos", programs=pair, net=True)]
+    return [_long(3000000, 3, 0, goal=3.0, system="dos", programs=pair, net=True),
+            _short(200000, 3, 3.0, system="dos", programs=pair, net=True,
+                   count_name="200,000")]

@@ -27,6 +27,24 @@ if(NOT TERN_SYSTEM MATCHES "^(linux|win32|dos)$")
 endif()
 string(TOUPPER ${TERN_SYSTEM} TERN_SYSTEM_UPPER)
 
+# A Linux build's processor under Debian's name (amd64, arm64, s390x ...),
+# from the compiler's own triplet: the packages are labelled with it, and
+# the tests whose expectations differ between processors key on it.
+set(TERN_ARCH "")
+if(TERN_SYSTEM STREQUAL "linux")
+  find_program(TERN_DPKG_ARCHITECTURE dpkg-architecture)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+      OUTPUT_VARIABLE tern_triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(TERN_DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${TERN_DPKG_ARCHITECTURE} -t ${tern_triplet} -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE TERN_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT TERN_ARCH)
+    message(WARNING "no Debian architecture for ${tern_triplet} (dpkg-architecture is in "
+        "dpkg-dev): the tests that differ between processors expect x86's behaviour")
+  endif()
+endif()
+
 set(tern_tests_default ON)
 if(TERN_SYSTEM STREQUAL "dos")
   set(tern_tests_default OFF)  # the unit tests run on the host builds
@@ -55,11 +73,21 @@ add_library(tern_program_settings INTERFACE)
 target_link_options(tern_program_settings INTERFACE
     -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
 
+# The program's few files are optimised as one at link time in a release
+# build: the text layer's stream calls, in a file per C library, are then
+# inlined into the reader as they would be from a header.  The DOS build
+# links by its own rule, without it.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TERN_SYSTEM STREQUAL "dos")
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT TERN_IPO LANGUAGES CXX)
+endif()
+
 # How a program is linked on Linux and Windows; the DOS runtime defines its
 # own form of this function, which lays the program out as an MZ file.
 if(NOT TERN_SYSTEM STREQUAL "dos")
   function(tern_link_as_system_program target)
     target_link_libraries(${target} PRIVATE tern_program_settings)
+    set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION "${TERN_IPO}")
   endfunction()
 endif()
 

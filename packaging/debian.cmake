@@ -32,12 +32,18 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TERN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION shells)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the C library's package and the oldest version that
-# has every symbol the program uses.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-
-# A 32-bit build on a 64-bit host: the package is for i386, not for the
-# host's architecture, which CPack would take by default.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+# The architecture is the build's own (Debian's name for the compiler's
+# processor), not the host's, which CPack would take by default.
+if(TERN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TERN_ARCH})
 endif()
+
+# dpkg-shlibdeps finds the C library's package and the oldest version that
+# has every symbol the program uses; debian-depends.cmake runs it when
+# cpack packs, against the C library the program runs with.
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/program.cmake
+    CONTENT "set(TERN_PROGRAM \"$<TARGET_FILE:tern>\")\n")
+set(CPACK_TERN_PROGRAM_FILE ${CMAKE_CURRENT_BINARY_DIR}/program.cmake)
+set(CPACK_TERN_SHLIBDEPS_FOLDER ${CMAKE_CURRENT_BINARY_DIR}/shlibdeps)
+set(CPACK_TERN_LIBRARY_ROOT "${TERN_LIBRARY_ROOT}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/debian-depends.cmake)

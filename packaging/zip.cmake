@@ -1,13 +1,52 @@
-# The zip of a Windows or a DOS build: the program, a README.TXT and the
-# manual as MANUAL.TXT, side by side at the top of the zip, all with the
-# CR LF line ends of those systems.  The DOS zip holds only 8.3 names.
-# Only the zip component goes in, so the zip is flat; a plain
-# `cmake --install` leaves these files out (EXCLUDE_FROM_ALL).
+# The zip of a Windows or a DOS build, every text in it with the CR LF
+# line ends of those systems.  The Windows zip is flat: tern.exe,
+# README.TXT, MANUAL.TXT and LICENSE.TXT.  The DOS zip has the layout that
+# FreeDOS's package tools install, with only 8.3 names:
+#   APPINFO/TERN.LSM     the package's entry in the Linux Software Map
+#   BIN/TERN.EXE
+#   DOC/TERN/            README.TXT, MANUAL.TXT, LICENSE.TXT
+# Only the zip component goes in; a plain `cmake --install` leaves these
+# files out (EXCLUDE_FROM_ALL).
+
+if(TERN_SYSTEM STREQUAL "dos")
+  set(tern_zip_bin BIN)
+  set(tern_zip_doc DOC/TERN)
+else()
+  set(tern_zip_bin .)
+  set(tern_zip_doc .)
+endif()
 
 configure_file(zip/README-${TERN_SYSTEM}.txt ${CMAKE_CURRENT_BINARY_DIR}/zip/README.TXT
     @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/README.TXT
-    DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/zip/LICENSE.TXT
+    @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/README.TXT ${CMAKE_CURRENT_BINARY_DIR}/zip/LICENSE.TXT
+    DESTINATION ${tern_zip_doc} COMPONENT zip EXCLUDE_FROM_ALL)
+
+# The entry's date is that of the release: the newest entry of the Debian
+# changelog, so that the same sources give the same zip.
+if(TERN_SYSTEM STREQUAL "dos")
+  file(STRINGS debian/changelog tern_signed REGEX "^ -- " LIMIT_COUNT 1)
+  if(NOT tern_signed MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "no date in the newest entry of packaging/debian/changelog")
+  endif()
+  set(tern_day ${CMAKE_MATCH_1})
+  set(tern_year ${CMAKE_MATCH_3})
+  set(tern_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND tern_months ${CMAKE_MATCH_2} tern_month)
+  math(EXPR tern_month "${tern_month} + 1")
+  string(LENGTH "${tern_day}" tern_length)
+  if(tern_length EQUAL 1)
+    set(tern_day 0${tern_day})
+  endif()
+  if(tern_month LESS 10)
+    set(tern_month 0${tern_month})
+  endif()
+  set(TERN_RELEASE_DATE ${tern_year}-${tern_month}-${tern_day})
+  configure_file(zip/TERN.LSM ${CMAKE_CURRENT_BINARY_DIR}/zip/TERN.LSM @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/TERN.LSM
+      DESTINATION APPINFO COMPONENT zip EXCLUDE_FROM_ALL)
+endif()
 
 find_program(TERN_GROFF groff)
 if(TERN_GROFF)
@@ -19,15 +58,15 @@ if(TERN_GROFF)
       VERBATIM)
   add_custom_target(tern_manual_text ALL DEPENDS zip/MANUAL.TXT)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/MANUAL.TXT
-      DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+      DESTINATION ${tern_zip_doc} COMPONENT zip EXCLUDE_FROM_ALL)
 else()
   message(STATUS "groff not found: the zip will hold no MANUAL.TXT")
 endif()
 
 # The program as its build names it: tern.exe on Windows, TERN.EXE on DOS,
-# where platform/dos defines the target.
+# where dos-runtime defines the target.
 if(TARGET tern)
-  install(TARGETS tern RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+  install(TARGETS tern RUNTIME DESTINATION ${tern_zip_bin} COMPONENT zip EXCLUDE_FROM_ALL)
 else()
   message(WARNING "no target tern in this build: its zip will hold no program")
 endif()

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "../base/arguments.hpp"
-#include "../base/char_search.hpp"
 #include "../base/memory.hpp"
 #include "../text/text_io.hpp"
 #include "../text/ustrings.hpp"
@@ -45,7 +44,7 @@ void Run_Interactive() {
 // The hand-over text: Command up to its first NUL, then a NUL.  The
 // command reads standard input from just after the line that holds it.
 void Run_Command(const char* text, size_t length) {
-    const char* nul = Find_Char(text, '\0', length);
+    const char* nul = static_cast<const char*>(memchr(text, '\0', length));
     size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
     char* command = static_cast<char*>(Allocate(cut + 1));
     memcpy(command, text, cut);

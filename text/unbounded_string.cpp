@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "../base/char_search.hpp"
 #include "../base/errors.hpp"
 #include "../base/memory.hpp"
 
@@ -64,8 +63,8 @@ char Unbounded_String::Element(size_t position) const {
 
 size_t Unbounded_String::Index(char item, size_t from) const noexcept {
     if (from >= length_) return 0;
-    const char* found = Find_Char(data_ + from, item, length_ - from);
-    return found == nullptr ? 0 : static_cast<size_t>(found - data_) + 1;
+    const void* found = memchr(data_ + from, item, length_ - from);
+    return found == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(found) - data_) + 1;
 }
 
 Unbounded_String Unbounded_String::Slice(size_t low, size_t high) const {

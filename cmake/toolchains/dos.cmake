@@ -1,5 +1,5 @@
 # The DOS build: 32-bit protected-mode code from the host g++, on the
-# project's own DOS runtime (platform/dos), linked by ld into one MZ file.
+# project's own DOS runtime (dos-runtime), linked by ld into one MZ file.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)
@@ -12,7 +12,7 @@ set(TERN_SYSTEM dos CACHE STRING "linux, win32 or dos")
 # runtime's C headers; nothing of the host's C library.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -m32 -print-file-name=include
     OUTPUT_VARIABLE TERN_GCC_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(TERN_DOS_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../../platform/dos/include ABSOLUTE)
+get_filename_component(TERN_DOS_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../../dos-runtime/include ABSOLUTE)
 
 # i386 code only: DOSBox has no cmov.  No x87 or SSE code, no unwind
 # tables, no stack protector; -fsplit-stack lets the runtime catch a stack

@@ -1,39 +1,15 @@
 """The end-to-end case table: parsing, and what a case expects of a system.
 
-A case file is a sequence of blocks:
-
-    case NAME
-      arg     "text"          one per argument, in order
-      stdin   "text"          standard input (default: empty)
-      repeat  N "text"        N copies of text go before stdin
-      stdin-kind file|pipe    how standard input reaches the program (file)
-      file    NAME "text"     a file made in the case's folder before the run;
-                              NAME is relative, "/" separates folders; {N*c}
-                              in the text stands for N copies of c
-      setup   WORD...         stdout-closed, stdout-full, stdout-broken, stdin-directory,
-                              limit-as=BYTES, stdout-room=BYTES (standard output
-                              a file that takes that many bytes), one-process
-                              (no process can be started: an unprivileged user
-                              at its limit), no-command-processor
-      vary    NAME V...       the case runs once per value, as NAME=V, with
-                              {NAME} in its texts and counts replaced by V
-      stdout  "text"          expected standard output
-      stderr  "text"          expected standard error
-      status  N               expected exit status; -N means killed by signal N
-      only    SYSTEM...       the systems the case applies to (default: all)
-
-Any key may carry a system suffix (stdout.dos, arg.win32) that replaces the
-plain key on that system; for arg, the suffixed lines replace the whole list.
-Texts are double-quoted with the escapes \\n \\r \\t \\f \\0 \\\\ \\" and \\xHH.
-In expected texts {place} stands for "file:line", {any} for any text and
-{N*c} for N copies of the character c.
-On systems whose text mode writes CR LF, each line feed of an expected text
-is read as CR LF: the line-end rule lives in expected_bytes alone.
+The format of a table is described at the head of tests/e2e/cases.txt.
 """
 import os
 import re
 
 SYSTEMS = ("linux", "win32", "dos")
+ARCHITECTURES = ("amd64", "i386", "arm64", "armhf", "riscv64", "ppc64el", "s390x")
+# What a key's suffix may name: a system, a Linux build's architecture, or
+# the kernel and shell of the DOS test machines (run_dos.py).
+SUFFIXES = SYSTEMS + ARCHITECTURES + ("freedos",)
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 
@@ -71,54 +47,63 @@ class Case:
         self.name, self.where = name, where
         self.fields = {}  # key -> list of raw values, key may carry a suffix
 
-    def _get(self, key, system):
-        return self.fields.get(f"{key}.{system}", self.fields.get(key))
+    def _get(self, key, system, arch=None):
+        """The values of key on system (and arch), the most specific first."""
+        for name in (f"{key}.{arch}" if arch else None, f"{key}.{system}", key):
+            if name in self.fields:
+                return self.fields[name]
+        return None
 
-    def applies_to(self, system):
-        only = self._get("only", system)
+    def applies_to(self, system, arch=None):
+        only = self._get("only", system, arch)
         return only is None or system in only[0].split()
 
-    def args(self, system):
-        return [_quoted(v, self.where) for v in self._get("arg", system) or []]
+    def args(self, system, arch=None):
+        return [_quoted(v, self.where) for v in self._get("arg", system, arch) or []]
 
-    def stdin(self, system):
+    def stdin(self, system, arch=None):
         data = b""
-        for value in self._get("repeat", system) or []:
+        for value in self._get("repeat", system, arch) or []:
             count, text = value.split(None, 1)
             data += _quoted(text, self.where) * int(count)
-        stdin = self._get("stdin", system)
-        return data + (_quoted(stdin[0], self.where) if stdin else b"")
+        stdin = self._get("stdin", system, arch)
+        return _repeated(data + (_quoted(stdin[0], self.where) if stdin else b""))
 
-    def files(self, system):
+    def files(self, system, arch=None):
         """The files to make before the run: a list of (name, bytes)."""
         made = []
-        for value in self._get("file", system) or []:
+        for value in self._get("file", system, arch) or []:
             name, text = value.split(None, 1)
             made.append((name, _repeated(_quoted(text, self.where))))
         return made
 
-    def make_files(self, system, folder):
+    def make_files(self, system, folder, arch=None):
         """Makes the files that the case needs in Folder, subfolders too."""
-        for name, data in self.files(system):
+        for name, data in self.files(system, arch):
             path = os.path.join(folder, *name.split("/"))
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
 
-    def stdin_kind(self, system):
-        kind = self._get("stdin-kind", system)
+    def stdin_kind(self, system, arch=None):
+        kind = self._get("stdin-kind", system, arch)
         return kind[0] if kind else "file"
 
-    def setup(self, system):
-        setup = self._get("setup", system)
+    def setup(self, system, arch=None):
+        setup = self._get("setup", system, arch)
         return setup[0].split() if setup else []
 
-    def status(self, system):
-        return int(self._get("status", system)[0])
+    def native_only(self, system, arch=None):
+        """Why the case cannot run under an emulator, or None when it can."""
+        why = self._get("native-only", system, arch)
+        return _quoted(why[0], self.where).decode("latin-1") if why else None
 
-    def expected(self, stream, system):
+    def status(self, system, arch=None):
+        return int(self._get("status", system, arch)[0])
+
+    def expected(self, stream, system, arch=None):
         """A compiled pattern for the expected bytes of stream on system."""
-        value = self._get(stream, system)
+        value = self._get(stream, system, arch)
         text = _quoted(value[0], self.where) if value else b""
         text = _repeated(text)
         if system in CRLF_SYSTEMS:
@@ -130,7 +115,8 @@ class Case:
 
 
 def _varied(case):
-    """Case itself, or one copy per value of its vary line."""
+    """Case itself, or one copy per value of its vary line, named NAME/N=V,
+    with {N} in each of its values replaced by V."""
     vary = case.fields.pop("vary", None)
     if vary is None:
         return [case]
@@ -140,8 +126,8 @@ def _varied(case):
     copies = []
     for value in values:
         copy = Case(f"{case.name}/{name}={value}", case.where)
-        copy.fields = {key: [v.replace("{" + name + "}", value) for v in values_]
-                       for key, values_ in case.fields.items()}
+        copy.fields = {key: [v.replace("{" + name + "}", value) for v in texts]
+                       for key, texts in case.fields.items()}
         copies.append(copy)
     return copies
 
@@ -162,10 +148,13 @@ def load(path):
             elif case is None:
                 raise ValueError(f"{where}: {key} outside a case")
             else:
-                base = key.split(".")[0]
+                base, _, suffix = key.partition(".")
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
-                                "stdout", "stderr", "status", "only", "vary"):
+                                "stdout", "stderr", "status", "only", "native-only",
+                                "vary"):
                     raise ValueError(f"{where}: unknown key {key}")
+                if suffix and suffix not in SUFFIXES:
+                    raise ValueError(f"{where}: unknown suffix .{suffix}")
                 case.fields.setdefault(key, []).append(value)
     cases = [copy for c in cases for copy in _varied(c)]
     for c in cases:
@@ -182,17 +171,18 @@ def show(data):
     return repr(data)[1:] if len(data) <= 400 else repr(data[:200])[1:] + " ... " + repr(data[-200:])[1:]
 
 
-def check(case, system, stdout, stderr, status):
+def check(case, system, stdout, stderr, status, arch=None):
     """The list of mismatches between a run and what case expects."""
     problems = []
     for stream, got in (("stdout", stdout), ("stderr", stderr)):
-        if not case.expected(stream, system).fullmatch(got):
-            value = case._get(stream, system)
+        if not case.expected(stream, system, arch).fullmatch(got):
+            value = case._get(stream, system, arch)
             wanted = value[0] if value else '""'
             problems.append(f"{stream}: got {show(got)}, expected {wanted}")
-    if status != case.status(system):
-        problems.append(f"status: got {status}, expected {case.status(system)}")
+    wanted = case.status(system, arch)
+    if status != wanted:
+        problems.append(f"status: got {status}, expected {wanted}")
     return problems
 
 
-__all__ = ["SYSTEMS", "load", "check"]
+__all__ = ["SYSTEMS", "ARCHITECTURES", "load", "check"]

@@ -18,7 +18,7 @@ endif()
 
 add_test(NAME e2e
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern> ${TERN_LAUNCHER_OPTIONS}
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern> ${TERN_RUNNER_OPTIONS}
         ${TERN_E2E_TOOLS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cases.txt ${TERN_E2E_SKIP})
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Runs the end-to-end case table against one built program on this host.
 
-    run.py --system linux|win32 --program PATH [--launcher=WORD]... --cases FILE
-           [--tool PATH]... [--skip-setup WORD]... [NAME...]
+    run.py --system linux|win32 [--arch ARCH] --program PATH [--launcher=WORD]...
+           [--emulated] --cases FILE [--tool PATH]... [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
-status are compared byte for byte.  A launcher (wine, say) goes in front of
-the program.  --skip-setup leaves out the cases whose setup a build cannot
+status are compared byte for byte.  --arch names the processor of a Linux
+build (Debian's name), for the cases whose expectations differ between
+processors.  A launcher (wine, qemu-user) goes in front of the program;
+--emulated says that it emulates the processor, so that the native-only
+cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
 --tool copies a program into each case's folder, where the command
 processor finds it.  A case whose setup this host cannot give (an
@@ -27,6 +30,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases as table  # noqa: E402
 
 TIMEOUT = 120
+
+
 NOBODY = 65534
 
 
@@ -76,16 +81,16 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
-def run_case(case, system, command, folder, tools):
-    setup = case.setup(system)
-    case.make_files(system, folder)
+def run_case(case, system, arch, command, folder, tools):
+    setup = case.setup(system, arch)
+    case.make_files(system, folder, arch)
     for tool in tools:
         shutil.copy(tool, folder)
     stdin_path = os.path.join(folder, "stdin")
-    data = case.stdin(system)
+    data = case.stdin(system, arch)
     with open(stdin_path, "wb") as f:
         f.write(data)
-    args = [a.decode("latin-1") for a in case.args(system)]
+    args = [a.decode("latin-1") for a in case.args(system, arch)]
     argv = command + args
     opened = []  # what this case opened for the child, closed after it
     stdout_target = subprocess.PIPE
@@ -109,7 +114,7 @@ def run_case(case, system, command, folder, tools):
             os.chown(path, NOBODY, NOBODY)
     if "no-command-processor" in setup:
         argv = _without_command_processor(system, command, args)
-    stdin_kind = case.stdin_kind(system)
+    stdin_kind = case.stdin_kind(system, arch)
     stdin_source = subprocess.PIPE
     if "stdin-directory" in setup:
         stdin_source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
@@ -132,14 +137,16 @@ def run_case(case, system, command, folder, tools):
     if room:
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
-    return table.check(case, system, out or b"", err, proc.returncode)
+    return table.check(case, system, out or b"", err, proc.returncode, arch)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--system", required=True, choices=table.SYSTEMS)
+    parser.add_argument("--arch", choices=table.ARCHITECTURES)
     parser.add_argument("--program", required=True)
     parser.add_argument("--launcher", action="append", default=[])
+    parser.add_argument("--emulated", action="store_true")
     parser.add_argument("--cases", required=True)
     parser.add_argument("--skip-setup", action="append", default=[])
     parser.add_argument("--tool", action="append", default=[])
@@ -154,17 +161,23 @@ def main():
     for case in cases:
         if options.names and case.name not in options.names:
             continue
-        setup_words = [w.split("=", 1)[0] for w in case.setup(options.system)]
-        if not case.applies_to(options.system) or set(setup_words) & set(options.skip_setup):
+        system, arch = options.system, options.arch
+        setup_words = [w.split("=", 1)[0] for w in case.setup(system, arch)]
+        if not case.applies_to(system, arch) or set(setup_words) & set(options.skip_setup):
             skipped += 1
             continue
-        reasons = [r for r in (_unavailable(w, options.system) for w in setup_words) if r]
+        why = case.native_only(system, arch)
+        if options.emulated and why:
+            skipped += 1
+            print(f"skip {case.name} (native only: {why})")
+            continue
+        reasons = [r for r in (_unavailable(w, system) for w in setup_words) if r]
         if reasons:
             skipped += 1
             print(f"skip {case.name}: {reasons[0]}")
             continue
         with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            problems = run_case(case, options.system, command, folder, options.tool)
+            problems = run_case(case, system, arch, command, folder, options.tool)
         if problems:
             failed += 1
             print(f"FAIL {case.name} ({case.where})")
@@ -173,7 +186,7 @@ def main():
         else:
             passed += 1
             print(f"ok   {case.name}")
-    print(f"{options.system}: {passed} passed, {failed} failed, {skipped} skipped")
+    print(f"{options.arch or options.system}: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not passed else 0
 
 

@@ -1,15 +1,27 @@
 #!/usr/bin/env python3
-"""Runs the end-to-end case table against TERN.EXE under DOSBox.
+"""Runs case tables against DOS programs, under DOSBox or on a QEMU PC.
 
-    run_dos.py --program PROGRAM.EXE --testrun TESTRUN.EXE --cases FILE [NAME...]
+    run_dos.py --machine MACHINE --testrun TESTRUN.EXE --table PROGRAM.EXE=CASES...
+               [--expect-mode MODE] [NAME...]
+    run_dos.py --machine MACHINE --refusal --program PROGRAM.EXE
 
-All cases run in one DOSBox start: a temporary folder, mounted as C:,
-gets the programs, each case's standard input and one batch file with a
-line per case.  DOS's shell cannot redirect standard error, so each line
-runs TESTRUN.EXE, which puts standard error in a file, runs the program and
-writes its exit status, the free XMS memory before and after the run and
-whether A20 was still on after it to another file.  DOSBox's own exit status says nothing, so a case whose
-status file is missing did not end.
+MACHINE is dosbox (DOSBox with XMS), dosbox-bios (DOSBox without XMS or
+EMS: extended memory by the BIOS alone), dosbox-ems (DOSBox with EMS but
+no XMS, where the BIOS reports no extended memory), or one of the
+configurations of the DOS test machines (plain, xms, vcpi, dpmi,
+vcpi-dpmi, v86), which boot a real DOS kernel under QEMU.  The machines are
+found in $TERN_DOS_MACHINES, else in ../shared/dos-machines beside the
+checkout; when they are missing the run says so and ends with status 77,
+which ctest shows as skipped.
+
+Every case of every table runs in one start of the machine: a temporary
+folder (C:) gets the programs, each case's standard input and one batch
+file with a line per case.  DOS's shell cannot redirect standard error, so
+each line runs TESTRUN.EXE, which puts standard error in a file, runs the
+program and writes its exit status and what it measured before and after
+the run to another file (see tools/testrun.cpp): every resource must be
+the same afterwards, and the A20 line as it was.  A case whose status file
+is missing did not end.
 
 A case that makes files runs in a folder of its own, F<number>, which
 holds them and nothing else (its input, output and status files stay one
@@ -18,17 +30,23 @@ level up), so that wildcard patterns see only the case's files.
 An argument becomes a word of the command line: quoted when it is empty
 or holds a blank or tab, taken as command-line text as it stands when it
 holds a double quote (DOS has no escape for one, so a case writes its own
-quoting: "\"*.TXT\"" passes a quoted pattern).
+quoting: "\\"*.TXT\\"" passes a quoted pattern).
 
 A case is skipped on DOS when it needs a setup or a pipe that DOS cannot
 give, or arguments that a DOS command line cannot carry.
 
-    run_dos.py --refusal --program PROGRAM.EXE
+The expected texts are those of system "dos"; on the QEMU machines, with
+the FreeDOS kernel and FreeCOM, a key with the suffix ".freedos" comes
+first (stdout.freedos, say), where that kernel or shell behaves otherwise.
 
-checks instead that the program refuses to start without an XMS driver:
-exit status 2 (read through ERRORLEVEL) and nothing on standard output.
+With --expect-mode, the mode that TESTRUN saw each program run in (the
+runtime's choice on that machine) must be MODE.
+
+--refusal checks that the program refuses to start: exit status 2 (read
+through ERRORLEVEL), nothing on standard output.
 """
 import argparse
+import copy
 import os
 import shutil
 import subprocess
@@ -39,8 +57,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases as table  # noqa: E402
 
 SYSTEM = "dos"
-TIMEOUT = 600
-CONFIG = """\
+SKIPPED = 77
+TIMEOUT = 300
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DOSBOX_CONFIGS = {"dosbox": (True, True), "dosbox-bios": (False, False),
+                  "dosbox-ems": (False, True)}  # XMS, EMS
+QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi", "v86")
+DOSBOX_CONFIG = """\
 [sdl]
 output=surface
 [dosbox]
@@ -53,12 +76,80 @@ cycles=fixed 200000
 nosound=true
 [speaker]
 pcspeaker=false
+[dos]
+xms={xms}
+ems={ems}
 [autoexec]
 mount c "{folder}"
 c:
 call RUN.BAT
 exit
 """
+
+
+def variant_case(case, variant):
+    """Case with the keys of a DOS variant (freedos) in place of the .dos ones."""
+    if variant is None:
+        return case
+    chosen = copy.copy(case)
+    chosen.fields = dict(case.fields)
+    for key, value in case.fields.items():
+        if key.endswith("." + variant):
+            chosen.fields[key[:-len(variant)] + SYSTEM] = value
+    return chosen
+
+
+class Dosbox:
+    shell = None
+
+    def __init__(self, xms, ems):
+        self.xms, self.ems = xms, ems
+
+    def run(self, folder):
+        with open(os.path.join(folder, "DOSBOX.CNF"), "w") as f:
+            f.write(DOSBOX_CONFIG.format(folder=folder, xms=str(self.xms).lower(),
+                                         ems=str(self.ems).lower()))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
+                       timeout=TIMEOUT, check=False)
+
+
+class Qemu:
+    shell = "freedos"
+
+    def __init__(self, kit, config):
+        self.kit, self.config = kit, config
+
+    def run(self, folder):
+        result = subprocess.run([sys.executable, os.path.join(self.kit, "run"), "--config",
+                                 self.config, "--folder", folder, "--batch", "RUN.BAT",
+                                 "--timeout", str(TIMEOUT), "--screen",
+                                 os.path.join(folder, "SCREEN.LOG")],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+        print(result.stdout.decode("latin-1").strip())
+        if result.returncode != 0:
+            screen = read(folder, "SCREEN.LOG")
+            if screen:
+                print(screen.decode("latin-1").rstrip())
+
+
+def machine_kit():
+    kit = os.environ.get("TERN_DOS_MACHINES") or os.path.join(TOP, "..", "shared", "dos-machines")
+    return kit if os.path.isfile(os.path.join(kit, "run")) else None
+
+
+def machine(name):
+    """The machine called Name, or None (after saying why) if it is missing."""
+    if name in DOSBOX_CONFIGS:
+        return Dosbox(*DOSBOX_CONFIGS[name])
+    kit = machine_kit()
+    if kit is None:
+        print(f"SKIPPED: the DOS test machines are not here: set TERN_DOS_MACHINES, or put "
+              f"them at {os.path.normpath(os.path.join(TOP, '..', 'shared', 'dos-machines'))}; "
+              f"the {name} runs did not happen")
+        return None
+    return Qemu(kit, name)
 
 
 def dos_argument(arg):
@@ -94,39 +185,39 @@ def read(folder, name):
         return f.read()
 
 
-def result(folder, number, case):
-    """The mismatches of case Number after the DOSBox run."""
+def measured(status_line):
+    """Status, mode and {resource: (before, after)} of a status file."""
+    words = status_line.decode("latin-1").split()
+    status, mode = int(words[0]), words[1]
+    resources = {words[i]: (words[i + 1], words[i + 2]) for i in range(3, len(words) - 2, 3)}
+    return status, mode, resources
+
+
+def result(folder, number, case, expect_mode):
+    """The mismatches of case Number after the run."""
     status_line = read(folder, f"S{number}.TXT")
     if status_line is None:
         return ["no status file: the run did not end"]
-    status, before, after, a20 = (int(w) for w in status_line.split())
+    status, mode, resources = measured(status_line)
     problems = table.check(case, SYSTEM, read(folder, f"O{number}.TXT") or b"",
                            read(folder, f"E{number}.TXT") or b"", status)
-    if before != after:
-        problems.append(f"free XMS memory: {before} KiB before, {after} KiB after")
-    if a20 != 1:
-        problems.append("A20 was off after the run")
+    for name, (before, after) in resources.items():
+        if before != after:
+            problems.append(f"{name}: {before} before the run, {after} after")
+    if expect_mode and mode != expect_mode:
+        problems.append(f"ran in mode {mode}, expected {expect_mode}")
     return problems
 
 
-def run_dosbox(folder, extra=""):
-    with open(os.path.join(folder, "DOSBOX.CNF"), "w") as f:
-        f.write(CONFIG.format(folder=folder) + extra)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
-                   timeout=TIMEOUT, check=False)
-
-
-def refusal(program):
-    """The run without XMS: a list of problems."""
+def refusal(where, program):
+    """The run that must be refused: a list of problems."""
     with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:
         shutil.copy(program, os.path.join(folder, "PROGRAM.EXE"))
         lines = ["@ECHO OFF", "PROGRAM.EXE < NUL > OUT.TXT", "IF ERRORLEVEL 3 GOTO END",
-                 "IF ERRORLEVEL 2 ECHO refused> STATUS.TXT", ":END"]
+                 "IF ERRORLEVEL 2 ECHO refused > STATUS.TXT", ":END"]
         with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
-        run_dosbox(folder, "[dos]\nxms=false\n")
+        where.run(folder)
         problems = []
         if read(folder, "STATUS.TXT") is None:
             problems.append("exit status is not 2")
@@ -135,28 +226,18 @@ def refusal(program):
         return problems
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--refusal", action="store_true")
-    parser.add_argument("--testrun")
-    parser.add_argument("--cases")
-    parser.add_argument("names", nargs="*")
-    options = parser.parse_args()
-    if options.refusal:
-        problems = refusal(options.program)
-        print(f"{'FAIL' if problems else 'ok  '} refused without XMS")
-        for p in problems:
-            print(f"     {p}")
-        return 1 if problems else 0
+def prepare(folder, tables, names, shell):
+    """Writes the cases of Tables into Folder: the cases chosen and skipped."""
     chosen, skipped, lines = [], 0, ["@ECHO OFF"]
-    program = os.path.basename(options.program).upper()
-    with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:
-        for case in table.load(options.cases):
-            if options.names and case.name not in options.names:
+    for program, cases_file in tables:
+        name = os.path.basename(program).upper()
+        shutil.copy(program, os.path.join(folder, name))
+        for plain_case in table.load(cases_file):
+            case = variant_case(plain_case, shell)
+            if names and case.name not in names:
                 continue
             number = len(chosen)
-            case_lines = batch_lines(number, case, program) if case.applies_to(SYSTEM) else None
+            case_lines = batch_lines(number, case, name) if case.applies_to(SYSTEM) else None
             if case_lines is None:
                 skipped += 1
                 continue
@@ -166,20 +247,45 @@ def main():
                 case.make_files(SYSTEM, os.path.join(folder, f"F{number}"))
             chosen.append(case)
             lines += case_lines
-        with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
-            f.write("\n".join(lines) + "\n")
-        shutil.copy(options.program, os.path.join(folder, program))
+    with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return chosen, skipped
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--machine", default="dosbox",
+                        choices=tuple(DOSBOX_CONFIGS) + QEMU_CONFIGS)
+    parser.add_argument("--refusal", action="store_true")
+    parser.add_argument("--program")
+    parser.add_argument("--testrun")
+    parser.add_argument("--table", action="append", default=[])
+    parser.add_argument("--expect-mode")
+    parser.add_argument("names", nargs="*")
+    options = parser.parse_args()
+    where = machine(options.machine)
+    if where is None:
+        return SKIPPED
+    if options.refusal:
+        problems = refusal(where, options.program)
+        print(f"{'FAIL' if problems else 'ok  '} refused on {options.machine}")
+        for p in problems:
+            print(f"     {p}")
+        return 1 if problems else 0
+    tables = [t.split("=", 1) for t in options.table]
+    with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:
+        chosen, skipped = prepare(folder, tables, options.names, where.shell)
         shutil.copy(options.testrun, os.path.join(folder, "TESTRUN.EXE"))
-        run_dosbox(folder)
+        where.run(folder)
         failed = 0
         for number, case in enumerate(chosen):
-            problems = result(folder, number, case)
+            problems = result(folder, number, case, options.expect_mode)
             print(f"{'FAIL' if problems else 'ok  '} {case.name}" +
                   (f" ({case.where})" if problems else ""))
             for p in problems:
                 print(f"     {p}")
             failed += bool(problems)
-    print(f"{SYSTEM}: {len(chosen) - failed} passed, {failed} failed, {skipped} skipped")
+    print(f"{options.machine}: {len(chosen) - failed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not chosen else 0
 
 

@@ -14,5 +14,5 @@ if(TERN_SANITIZE)
 endif()
 add_test(NAME faults
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:fault_probe> ${TERN_LAUNCHER_OPTIONS}
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:fault_probe> ${TERN_RUNNER_OPTIONS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/faults/cases-${TERN_SYSTEM}.txt)

@@ -32,13 +32,34 @@ void Bus_Fault() {
     *static_cast<volatile char*>(page) = 1;
 }
 
+// An instruction that each processor's manual defines as undefined, so
+// that it raises SIGILL: __builtin_trap() is a breakpoint (SIGTRAP) on
+// some of them.
+void Illegal_Instruction() {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("ud2");
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("udf #0");
+#elif defined(__riscv)
+    asm volatile("unimp");
+#elif defined(__powerpc64__)
+    asm volatile(".long 0");  // primary opcode 0: reserved, illegal
+#elif defined(__s390x__)
+    asm volatile(".short 0");  // opcode 00 is never assigned to an instruction
+#else
+#error "no undefined instruction known for this processor"
+#endif
+}
+
+// Each fault returns when the processor does not fault (a division by zero
+// on most processors but x86); the probe then ends as usual.
 void Commit(const char* fault) {
     volatile int zero = 0;
     volatile int dividend = 100;
     if (strcmp(fault, "stack-overflow") == 0) Recurse(0);
     if (strcmp(fault, "invalid-access") == 0) *reinterpret_cast<volatile int*>(16) = zero;
     if (strcmp(fault, "divide-by-zero") == 0) zero = dividend / zero;
-    if (strcmp(fault, "illegal-instruction") == 0) __builtin_trap();
+    if (strcmp(fault, "illegal-instruction") == 0) Illegal_Instruction();
     if (strcmp(fault, "abort") == 0) abort();
     if (strcmp(fault, "bus-error") == 0) Bus_Fault();
 }

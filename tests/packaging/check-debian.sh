@@ -1,8 +1,10 @@
 #!/bin/sh
-# Checks the Debian packages in dist/: their name and control fields,
-# their contents, lintian's verdict when lintian is installed, and the
-# installed program itself, installed by dpkg into a temporary root and
-# run in both modes with its output compared byte for byte.
+# Checks the Debian packages in dist/, one for each Linux architecture:
+# their name and control fields, their contents and copyright, lintian's
+# verdict when lintian is installed, and the installed program itself,
+# installed by dpkg into a temporary root and run in both modes with its
+# output compared byte for byte.  The programs of foreign architectures
+# run under qemu-user with the cross C library, as their build's tests do.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
@@ -24,7 +26,21 @@ check_control() {  # package file, architecture
       fail "$1: Description has no summary line"
 }
 
-# The files, where Debian puts them, owned by root.
+# The copyright file says, in Debian's machine-readable form, what LICENSE
+# says: each line of the licence, indented, with "." for an empty one.
+check_copyright_file() {
+  copyright=$top/packaging/debian/copyright
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+      fail "$copyright: not in the machine-readable format"
+  grep -qx 'License: Expat' "$copyright" || fail "$copyright: no Expat licence"
+  sed -n '/^License: Expat$/,$p' "$copyright" | sed '1,/^License: Expat$/d' >"$work/expat"
+  sed -n '/^Permission is hereby granted/,$p' "$top/LICENSE" | sed 's/^$/./; s/^/ /' >"$work/expat.expected"
+  cmp -s "$work/expat" "$work/expat.expected" ||
+      fail "$copyright: the licence text differs from LICENSE"
+}
+
+# The files, where Debian puts them, owned by root; the copyright file as
+# in the sources.
 check_contents() {  # package file
   dpkg-deb --contents "$1" >"$work/contents"
   for want in "-rwxr-xr-x root/root ./usr/bin/tern" \
@@ -37,6 +53,24 @@ check_contents() {  # package file
         fail "$1: no $path with mode $mode, owner $owner"
   done
   awk '$2 != "root/root"' "$work/contents" | grep -q . && fail "$1: a file not owned by root"
+  dpkg-deb --fsys-tarfile "$1" | tar -xOf - ./usr/share/doc/tern/copyright >"$work/copyright"
+  cmp -s "$work/copyright" "$top/packaging/debian/copyright" ||
+      fail "$1: its copyright file is not packaging/debian/copyright"
+}
+
+# How the host runs a program of an architecture: natively for amd64 and
+# i386, otherwise under the qemu-user of its toolchain file, with the cross
+# C library as the library root.  Sets launcher, and libc_package (the
+# package of that C library).
+find_launcher() {  # architecture
+  toolchain=$top/cmake/toolchains/linux-$1.cmake
+  qemu=$(sed -n 's/^set(TERN_QEMU \(.*\))$/\1/p' "$toolchain" 2>/dev/null)
+  triple=$(sed -n 's/^set(TERN_TRIPLE \(.*\))$/\1/p' "$toolchain" 2>/dev/null)
+  launcher="" libc_package="libc6:$1"
+  if [ -n "$qemu" ]; then
+    launcher="$qemu -L /usr/$triple"
+    libc_package=$(dpkg -S "/usr/$triple/lib/libc.so.6" 2>/dev/null | cut -d: -f1)
+  fi
 }
 
 # Lintian, when it is there; a first upload's missing bug number is no
@@ -51,16 +85,16 @@ check_lintian() {  # package file
 run_tern() {  # root, stdin text (printf format, or - for none), arguments...
   root=$1 input=$2; shift 2
   if [ "$input" = - ]; then
-    "$root/usr/bin/tern" "$@" </dev/null >"$work/out" 2>"$work/err"
+    $launcher "$root/usr/bin/tern" "$@" </dev/null >"$work/out" 2>"$work/err"
   else
-    printf "$input" | "$root/usr/bin/tern" "$@" >"$work/out" 2>"$work/err"
+    printf "$input" | $launcher "$root/usr/bin/tern" "$@" >"$work/out" 2>"$work/err"
   fi
   echo $? >"$work/status"
 }
 
 # Installs a package with dpkg into an empty root of its own.  That root
-# has no C library, so the dependency is checked against the host's, the
-# one the installed program then runs with.
+# has no C library, so the dependency is checked against the one the
+# installed program then runs with (libc_package).
 install_into() {  # package file, architecture, root
   mkdir -p "$3/var/lib/dpkg/info" "$3/var/lib/dpkg/updates"
   : >"$3/var/lib/dpkg/status"
@@ -69,9 +103,9 @@ install_into() {  # package file, architecture, root
       dpkg --root="$3" -s tern | grep -qx 'Status: install ok installed' ||
       { fail "$1: dpkg could not install it: $(cat "$work/dpkg")"; return 1; }
   need=$(dpkg-deb --field "$1" Depends | sed -n 's/^libc6 (>= \(.*\))$/\1/p')
-  have=$(dpkg-query -W -f='${Version}' "libc6:$2" 2>/dev/null)
+  have=$(dpkg-query -W -f='${Version}' "$libc_package" 2>/dev/null)
   dpkg --compare-versions "$have" ge "$need" ||
-      fail "$1: needs libc6 $need, the host's libc6:$2 is '$have'"
+      fail "$1: needs libc6 $need, the C library it runs with here ($libc_package) is '$have'"
 }
 
 # Removes the package from its root again: nothing of it may stay.
@@ -85,9 +119,13 @@ remove_from() {  # package file, root
 # end of input; and its manual, which must render without a warning.
 check_installed() {  # package file, architecture
   root=$work/root-$2
+  find_launcher "$2"
   install_into "$1" "$2" "$root" || return
   case "$2:$(file -b "$root/usr/bin/tern")" in
-    amd64:"ELF 64-bit"*x86-64* | i386:"ELF 32-bit"*80386*) ;;
+    amd64:"ELF 64-bit LSB"*x86-64* | i386:"ELF 32-bit LSB"*80386* | \
+    arm64:"ELF 64-bit LSB"*aarch64* | armhf:"ELF 32-bit LSB"*ARM,\ EABI5* | \
+    riscv64:"ELF 64-bit LSB"*RISC-V* | ppc64el:"ELF 64-bit LSB"*PowerPC* | \
+    s390x:"ELF 64-bit MSB"*S/390*) ;;
     *) fail "$1: usr/bin/tern is no $2 program: $(file -b "$root/usr/bin/tern")" ;;
   esac
 
@@ -113,7 +151,8 @@ check_installed() {  # package file, architecture
   remove_from "$1" "$root"
 }
 
-for arch in amd64 i386; do
+check_copyright_file
+for arch in amd64 i386 arm64 armhf riscv64 ppc64el s390x; do
   deb=$top/dist/tern_${version}-1_$arch.deb
   if [ ! -f "$deb" ]; then
     fail "no $deb: run scripts/package first"

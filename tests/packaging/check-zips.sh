@@ -1,39 +1,104 @@
 #!/bin/sh
-# Checks the Windows and DOS zips in dist/: exactly the expected files,
-# flat; the program the same bytes as its build made; README.TXT and
-# MANUAL.TXT in plain ASCII (what every DOS and Windows console shows)
-# with CR LF line ends; only 8.3 names in the DOS zip.
+# Checks the Windows and DOS zips in dist/: exactly the expected files; the
+# program the same bytes as its build made; the texts (README.TXT,
+# MANUAL.TXT, LICENSE.TXT, the DOS zip's TERN.LSM) in plain ASCII, which
+# every DOS and Windows console shows, with CR LF line ends; LICENSE.TXT
+# the licence itself.  The Windows zip is flat; the DOS zip has FreeDOS's
+# package layout, only 8.3 names, and a complete LSM entry, and it is
+# unpacked and run on the DOS test machine when that is here.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
-# One zip: its list of names, the program and the two texts.
-check_zip() {  # system, program name, the build's program, file kind
-  zip=$top/dist/tern-$version-$1.zip
-  [ -f "$zip" ] || { fail "no $zip: run scripts/package first"; return; }
-  unzip -Z1 "$zip" | sort >"$work/names"
-  printf '%s\n' "$2" MANUAL.TXT README.TXT | sort >"$work/names.expected"
+# One zip: its files (folders left out), the program and the texts.
+check_zip() {  # system, program's path in the zip, the build's program, file kind, texts...
+  system=$1 program=$2 built=$3 kind=$4; shift 4
+  zip=$top/dist/tern-$version-$system.zip
+  [ -f "$zip" ] || { fail "no $zip: run scripts/package first"; return 1; }
+  unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort >"$work/names"
+  printf '%s\n' "$program" "$@" | LC_ALL=C sort >"$work/names.expected"
   cmp -s "$work/names" "$work/names.expected" ||
       fail "$zip holds $(tr '\n' ' ' <"$work/names"), want $(tr '\n' ' ' <"$work/names.expected")"
-  rm -rf "$work/$1" && mkdir "$work/$1"
-  unzip -q "$zip" -d "$work/$1" || { fail "$zip does not unpack"; return; }
-  cmp -s "$work/$1/$2" "$3" || fail "$zip: $2 differs from $3"
-  file -b "$work/$1/$2" | grep -q "$4" || fail "$zip: $2 is no $4: $(file -b "$work/$1/$2")"
-  for text in README.TXT MANUAL.TXT; do
-    all_crlf "$work/$1/$text" || fail "$zip: $text has a line that does not end in CR LF"
-    LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$work/$1/$text" &&
+  rm -rf "$work/$system" && mkdir "$work/$system"
+  unzip -q "$zip" -d "$work/$system" || { fail "$zip does not unpack"; return 1; }
+  cmp -s "$work/$system/$program" "$built" || fail "$zip: $program differs from $built"
+  file -b "$work/$system/$program" | grep -q "$kind" ||
+      fail "$zip: $program is no $kind: $(file -b "$work/$system/$program")"
+  for text in "$@"; do
+    all_crlf "$work/$system/$text" || fail "$zip: $text has a line that does not end in CR LF"
+    LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$work/$system/$text" &&
         fail "$zip: $text holds characters other than printable ASCII"
+    case "$text" in
+      *LICENSE.TXT)
+        tr -d '\r' <"$work/$system/$text" | cmp -s - "$top/LICENSE" ||
+            fail "$zip: $text is not LICENSE" ;;
+    esac
+  done
+  return 0
+}
+
+# DOS keeps names of up to eight characters, a dot and up to three, in
+# every folder of a path.
+check_short_names() {  # zip
+  tr '/' '\n' <"$work/names" | LC_ALL=C grep -Evx '[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?' \
+      >"$work/long" && fail "$1 holds names that are not 8.3: $(tr '\n' ' ' <"$work/long")"
+}
+
+# The Linux Software Map entry that FreeDOS's tools read: Begin3, one line
+# for each field FreeDOS asks for, End.
+check_lsm() {  # the unpacked TERN.LSM
+  tr -d '\r' <"$1" >"$work/lsm"
+  [ "$(head -n 1 "$work/lsm")" = Begin3 ] || fail "TERN.LSM does not begin with Begin3"
+  [ "$(tail -n 1 "$work/lsm")" = End ] || fail "TERN.LSM does not end with End"
+  for field in Title Version Entered-date Description Keywords Author Maintained-by \
+               Platforms Copying-policy; do
+    grep -Eq "^$field: +[^ ]" "$work/lsm" || fail "TERN.LSM has no $field"
+  done
+  grep -Eqx "Version: +$version" "$work/lsm" || fail "TERN.LSM does not give version $version"
+  grep -Eqx 'Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}' "$work/lsm" ||
+      fail "TERN.LSM: Entered-date is not YYYY-MM-DD"
+  grep -Eq '^Copying-policy: +MIT' "$work/lsm" || fail "TERN.LSM: Copying-policy is not MIT"
+}
+
+# The unpacked DOS zip on the DOS test machine (a real DOS kernel under
+# QEMU, with XMS): BIN\TERN.EXE in argument mode, in interactive mode and
+# at the end of input, its standard output byte for byte and its status.
+check_on_dos_machine() {  # the unpacked zip
+  kit=${TERN_DOS_MACHINES:-$top/../shared/dos-machines}
+  if [ ! -x "$kit/run" ]; then
+    echo "SKIPPED: no DOS test machines at $kit (set TERN_DOS_MACHINES): the DOS zip was not run on DOS"
+    return
+  fi
+  printf 'echo one; echo two;\r\nexit\r\n' >"$1/LINES.TXT"
+  : >"$1/EMPTY.TXT"
+  # CALL would reset ERRORLEVEL: each status is read right after its run.
+  {
+    printf '@ECHO OFF\r\n'
+    for run in 'ARGS ECHO ONE; ECHO TWO;' 'LINES <LINES.TXT' 'EMPTY <EMPTY.TXT'; do
+      name=${run%% *}
+      printf 'BIN\\TERN.EXE %s >%s.OUT\r\n' "${run#* }" "$name"
+      printf 'SET S=0\r\nIF ERRORLEVEL 1 SET S=1\r\nIF ERRORLEVEL 2 SET S=more\r\n'
+      printf 'ECHO %%S%% >%s.ST\r\n' "$name"
+    done
+  } >"$1/GO.BAT"
+  "$kit/run" --config xms --folder "$1" --batch GO.BAT --timeout 120 >"$work/machine" 2>&1 ||
+      { fail "the DOS machine did not finish the batch: $(cat "$work/machine")"; return; }
+  echo "DOS machine: $(tail -n 1 "$work/machine")"
+  expect_bytes "DOS, argument mode, stdout" "$1/ARGS.OUT" 'ONE\r\nTWO\r\n'
+  expect_bytes "DOS, interactive mode, stdout" "$1/LINES.OUT" 'tern$ one\r\ntwo\r\ntern$ \r\n'
+  expect_bytes "DOS, end of input, stdout" "$1/EMPTY.OUT" 'tern$ \r\n'
+  for pair in ARGS=0 LINES=0 EMPTY=1; do
+    status=$(tr -d ' \r\n' <"$1/${pair%=*}.ST" 2>/dev/null)
+    [ "$status" = "${pair#*=}" ] || fail "DOS, ${pair%=*}: status '$status', want ${pair#*=}"
   done
 }
 
-# DOS keeps names of up to eight characters, a dot and up to three.
-check_short_names() {  # zip
-  LC_ALL=C grep -Evx '[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?' "$work/names" >"$work/long" &&
-      fail "$1 holds names that are not 8.3: $(tr '\n' ' ' <"$work/long")"
-}
-
-# Whether the build of a system is in the tree.
-check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386"
-check_zip dos TERN.EXE "$top/build/dos/TERN.EXE" "MS-DOS executable"
-check_short_names "$top/dist/tern-$version-dos.zip"
+check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386" \
+    README.TXT MANUAL.TXT LICENSE.TXT
+if check_zip dos BIN/TERN.EXE "$top/build/dos/TERN.EXE" "MS-DOS executable" \
+       APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT; then
+  check_short_names "$top/dist/tern-$version-dos.zip"
+  check_lsm "$work/dos/APPINFO/TERN.LSM"
+  check_on_dos_machine "$work/dos"
+fi
 finish "zips"

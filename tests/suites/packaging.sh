@@ -1,12 +1,12 @@
 #!/bin/sh
 # Builds every package with the README's command, then checks the manual,
 # the Debian packages (installed into a temporary root and run) and the
-# Windows and DOS zips.
+# Windows and DOS zips, the sums and the source archive.
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 "$top/scripts/package"
 status=0
-for check in manual debian zips; do
+for check in manual debian zips dist; do
   sh "$top/tests/packaging/check-$check.sh" || status=1
 done
 exit $status

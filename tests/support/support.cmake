@@ -31,3 +31,15 @@ set(TERN_LAUNCHER_OPTIONS)
 foreach(word IN LISTS TERN_TEST_LAUNCHER)
   list(APPEND TERN_LAUNCHER_OPTIONS --launcher=${word})
 endforeach()
+
+# What the runner scripts learn of the processor: a Linux build's
+# architecture, for the cases that differ between processors, and whether
+# the launcher emulates the processor (qemu-user), which some cases cannot
+# run under.
+set(TERN_RUNNER_OPTIONS ${TERN_LAUNCHER_OPTIONS})
+if(TERN_ARCH)
+  list(APPEND TERN_RUNNER_OPTIONS --arch ${TERN_ARCH})
+endif()
+if(TERN_SYSTEM STREQUAL "linux" AND TERN_TEST_LAUNCHER)
+  list(APPEND TERN_RUNNER_OPTIONS --emulated)
+endif()

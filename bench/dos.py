@@ -1,0 +1,127 @@
+"""The DOS build under DOSBox, measured in emulated time.
+
+With fixed cycles DOSBox runs a set number of instructions per emulated
+millisecond, and its time-stamp counter (a Pentium's, hence the CPU type
+below) counts emulated cycles.  CLOCK.COM (clock-dos.asm) writes that
+counter; a batch file reads it before and after each run, so every figure
+is the program's own emulated cost, whatever the host does meanwhile, and
+DOSBox starts once for the whole measurement.  Reads and writes are done by
+DOSBox's own DOS, outside the emulated processor: they cost a call, not
+the copying.  Net of start-up: each round also runs each program on the
+exit line alone, which is subtracted.
+
+The check runs tern and the DOS limit through TESTRUN.EXE (standard error
+in a file, the exit status in another) and compares the bytes.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from measure import Result, Run
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import run_dos  # noqa: E402
+
+# The end-to-end tests' DOSBox with XMS, with a processor that has a
+# time-stamp counter; they and the benchmark run the same fixed cycles.
+CONFIG = run_dos.DOSBOX_CONFIG.replace("cputype=386", "cputype=pentium_slow")
+CYCLES_PER_MS = int(re.search(r"cycles=fixed ([0-9]+)", CONFIG).group(1))
+if "cputype=pentium_slow" not in CONFIG:
+    raise SystemExit("the DOSBox configuration of tests/e2e/run_dos.py changed: see bench/dos.py")
+NAMES = {"tern": "TERN.EXE", "limit": "LIMIT.COM"}
+
+
+class Machine:
+    """A folder mounted as C: with the programs in it."""
+
+    def __init__(self, tern, testrun, limit, clock):
+        self.files = {"TERN.EXE": tern, "TESTRUN.EXE": testrun, "LIMIT.COM": limit,
+                      "CLOCK.COM": clock}
+
+    def __enter__(self):
+        self.temporary = tempfile.TemporaryDirectory(prefix="tern-bench-dos-")
+        self.folder = self.temporary.name
+        for name, path in self.files.items():
+            shutil.copy(path, os.path.join(self.folder, name))
+        return self
+
+    def __exit__(self, *exc):
+        self.temporary.cleanup()
+
+    def put(self, name, path):
+        """Links (or copies) Path into the folder as Name."""
+        target = os.path.join(self.folder, name)
+        try:
+            os.link(path, target)
+        except OSError:
+            shutil.copy(path, target)
+
+    def read(self, name):
+        path = os.path.join(self.folder, name)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def run(self, lines):
+        """One DOSBox session running Lines as its batch file."""
+        with open(os.path.join(self.folder, "RUN.BAT"), "w", newline="\r\n") as f:
+            f.write("@ECHO OFF\n" + "\n".join(lines) + "\n")
+        with open(os.path.join(self.folder, "DOSBOX.CNF"), "w") as f:
+            f.write(CONFIG.format(folder=self.folder, xms="true", ems="false"))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        subprocess.run(["dosbox", "-conf", os.path.join(self.folder, "DOSBOX.CNF")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
+                       timeout=3600, check=False)
+
+
+def check(machine, inputs):
+    """Inputs: (name, path).  Stops the run where the limit differs."""
+    lines, problems = [], []
+    for number, (_, path) in enumerate(inputs):
+        machine.put(f"C{number}.TXT", path)
+        for program in NAMES.values():
+            tag = f"{program[0]}{number}"
+            lines.append(f"TESTRUN.EXE E{tag}.TXT S{tag}.TXT {program} < C{number}.TXT"
+                         f" > O{tag}.TXT")
+    machine.run(lines)
+    for number, (name, _) in enumerate(inputs):
+        seen = [tuple(machine.read(f"{kind}{p[0]}{number}.TXT") for kind in "OES")
+                for p in NAMES.values()]
+        if seen[0][2] is None or seen[0] != seen[1]:
+            problems.append(f"dos limit on {name}: got {seen[1]!r:.200}, tern gave {seen[0]!r:.200}")
+    if problems:
+        raise SystemExit("the DOS limit differs from tern:\n  " + "\n  ".join(problems))
+    return len(inputs)
+
+
+def measure(machine, loads, bare_path):
+    """Loads: (workload, input path).  Answers, per workload, the Results
+    of tern and the limit, in emulated seconds."""
+    machine.put("BARE.TXT", bare_path)
+    lines, plan = ["CLOCK > T.TXT"], []
+    for number, (load, path) in enumerate(loads):
+        machine.put(f"W{number}.TXT", path)
+        for round_number in range(load.rounds):
+            order = ("tern", "limit") if round_number % 2 == 0 else ("limit", "tern")
+            for name in order:
+                for input_name, slot in (("BARE.TXT", "bare"), (f"W{number}.TXT", "runs")):
+                    lines += [f"{NAMES[name]} < {input_name} > NUL",
+                              f"IF ERRORLEVEL 1 ECHO {name} {input_name}>> FAILED.TXT",
+                              "CLOCK >> T.TXT"]
+                    plan.append((number, name, slot, round_number))
+    machine.run(lines)
+    failed = machine.read("FAILED.TXT")
+    if failed:
+        raise SystemExit(f"DOS runs ended with a status other than 0: {failed!r:.200}")
+    stamps = [int(w, 16) for w in (machine.read("T.TXT") or b"").split()]
+    if len(stamps) != len(plan) + 1:
+        raise SystemExit(f"DOSBox did not finish the measurement ({len(stamps)} clock readings)")
+    results = [{n: Result(load.rounds) for n in NAMES} for load, _ in loads]
+    for (number, name, slot, round_number), begin, end in zip(plan, stamps, stamps[1:]):
+        getattr(results[number][name], slot)[round_number] = Run(
+            (end - begin) / (CYCLES_PER_MS * 1000.0), 0)
+    return results

@@ -1,0 +1,127 @@
+"""The table of the benchmark, as Markdown, for the terminal and for the
+results file."""
+import dos
+import measure
+from workloads import PEERS
+
+OTHERS = ("literal",) + PEERS
+
+
+class Row:
+    """One measured workload: its Results by program name, the cost per
+    unit counted for some programs (Linux: instructions), and how its
+    times read (Wall_Net: wall time net of start-up; Emulated: DOSBox's
+    emulated time, net of start-up)."""
+
+    def __init__(self, load, results, costs, cost_label, wall_net=False, emulated=False):
+        self.load, self.results, self.costs = load, results, costs
+        self.cost_label, self.wall_net, self.emulated = cost_label, wall_net, emulated
+
+    def net(self):
+        return self.wall_net or self.emulated
+
+    def median(self, name):
+        result = self.results.get(name)
+        return result.median(self.net()) if result else None
+
+    def spread(self):
+        return measure.ratio_spread(self.results["tern"], self.results["limit"], self.net())
+
+    def cost(self, name):
+        """The cost per unit of Name as text, or "-"."""
+        unit, units = self.load.per_unit()
+        if name in self.costs:
+            value = self.costs[name]
+            if value is None:
+                return "-"
+            return f"{_figure(value)} {self.cost_label}"
+        seconds = self.median(name)
+        if not self.net() or not unit or seconds is None:
+            return "-"
+        if self.emulated:
+            cycles = seconds * dos.CYCLES_PER_MS * 1000 / units
+            return f"{_figure(cycles)} cycles/{'char' if unit == 'byte' else unit}"
+        if unit == "line":
+            return f"{_figure(seconds * 1e6 / units)} µs/line"
+        return f"{_figure(seconds * 1e9 / units)} ns/byte"
+
+
+def _figure(value):
+    if value >= 100:
+        return f"{value:.0f}"
+    return f"{value:.3g}"
+
+
+def _ms(seconds):
+    if seconds is None:
+        return "-"
+    ms = seconds * 1000
+    return f"{ms:.3g}" if ms < 1000 else f"{ms:.0f}"
+
+
+def _cells(row):
+    spread = row.spread()
+    goal = row.load.goal
+    if spread is None:
+        ratio, quartiles, verdict = "-", "-", "not run"
+    else:
+        q1, q2, q3 = spread
+        ratio, quartiles = f"{q2:.2f}", f"{q1:.2f} – {q3:.2f}"
+        verdict = "met" if q2 <= goal else f"**missed** by {(q2 / goal - 1) * 100:.0f} %"
+    peak = row.results["tern"].peak_kib() if row.load.line else None
+    return ([row.load.name, f"≤ {goal:.2f}", ratio, quartiles, verdict,
+             _ms(row.median("tern")), _ms(row.median("limit"))]
+            + [_ms(row.median(n)) for n in OTHERS]
+            + [row.cost("tern"), row.cost("limit"), row.cost("literal"),
+               f"{peak / 1024:.1f}" if peak else "-"])
+
+
+HEADER = (["workload", "goal", "tern / limit", "quartiles", "", "tern ms", "limit ms"]
+          + [f"{n} ms" for n in OTHERS]
+          + ["tern cost", "limit cost", "literal cost", "tern peak MiB"])
+
+
+def table(rows):
+    lines = ["| " + " | ".join(HEADER) + " |", "|" + "---|" * len(HEADER)]
+    lines += ["| " + " | ".join(_cells(r)) + " |" for r in rows]
+    return "\n".join(lines)
+
+
+def _rounds(rows):
+    out = []
+    for row in rows:
+        counts = {n: sum(r is not None for r in res.runs) for n, res in row.results.items()}
+        out.append(f"- {row.load.name}: rounds {counts}"
+                   + (f"; {row.load.note}" if row.load.note else ""))
+    return "\n".join(out)
+
+
+NOTES = """\
+How to read it: each round runs tern and the limit back to back (which one
+goes first alternates); *tern / limit* is the median of the per-round
+ratios and *quartiles* their first and third quartile.  Times are medians
+in milliseconds: wall time from start to exit on Linux; under wine net of
+the run on the exit line alone (the start of the process); on DOS emulated
+time under DOSBox (fixed cycles, {cycles} per emulated ms), net of
+start-up.  Costs: on Linux the instructions callgrind counts in user space
+per line, per byte of a long line, per command (children not counted) or
+for the whole run (start-up), all net of the run on the exit line alone;
+under wine microseconds per line or nanoseconds per byte; on DOS emulated
+cycles per line or character.  The peer shells write no prompt and run
+nothing (a long line is a comment to them).  Peak memory is the largest
+resident size of tern over the rounds."""
+
+
+def render(rows, described, quick):
+    head = "\n".join(f"- {name}: {value}" for name, value in described if value)
+    note = NOTES.format(cycles=dos.CYCLES_PER_MS)
+    quick_note = ("\n\n(--quick: tiny inputs, one or two rounds; the figures mean nothing)"
+                  if quick else "")
+    return (f"{head}\n\n{table(rows)}\n\n{note}\n\nRounds:\n{_rounds(rows)}{quick_note}\n")
+
+
+def results_file(text):
+    return ("# Benchmark results\n\n"
+            "Written by `bench/run` (the full run); `bench/run --plot` draws\n"
+            "[the picture](lines.png) below.\n\n" + text +
+            "\n![time against line length, and the cost per short line](lines.png)\n")

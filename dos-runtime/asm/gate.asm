@@ -1,0 +1,114 @@
+; The gate from 32-bit protected mode to real mode and back.
+;
+; tern_gate_enter runs one software interrupt (tern_gate_number) or one far
+; call (tern_gate_target) in real mode with the registers in
+; tern_gate_registers, and stores the registers back there.  On the way
+; back it reloads GDTR, IDTR and both stacks from its own copies: a child
+; program started by EXEC may have changed any of them.
+%include "layout.inc"
+
+extern tern_gdtr, tern_idtr, tern_real_idtr, tern_real_ss, tern_real_sp
+
+global tern_real_jump_segment
+
+section .data16
+tern_gate_registers:    times RR_SIZE db 0
+tern_gate_number        db 0
+tern_gate_kind          db GATE_INTERRUPT
+align 4
+tern_gate_target        dd 0
+align 4
+protected_esp           dd 0
+
+section .text
+bits 32
+; Called from C++ (cdecl); preserves every register but EAX, ECX and EDX.
+tern_gate_enter:
+        push    ebp
+        push    ebx
+        push    esi
+        push    edi
+        mov     [protected_esp], esp
+        mov     al, [tern_gate_number]
+        mov     [interrupt_number], al  ; through the data alias of the code
+        jmp     CODE16_SELECTOR:to_16_bit
+
+section .text16
+bits 16
+; 16-bit protected mode: segment registers get real-mode limits, then the
+; far jump with the load segment patched in by the start-up enters real mode.
+to_16_bit:
+        mov     ax, DATA16_SELECTOR
+        mov     ds, ax
+        mov     es, ax
+        mov     fs, ax
+        mov     gs, ax
+        mov     ss, ax
+        mov     eax, cr0
+        and     al, 0xfe
+        mov     cr0, eax
+        db      0xea                ; jmp far tern_real_jump_segment:in_real_mode
+        dw      in_real_mode
+tern_real_jump_segment:             ; written by the start-up in real mode
+        dw      0
+
+in_real_mode:
+        mov     ax, [cs:tern_real_ss]
+        mov     ss, ax
+        mov     sp, [cs:tern_real_sp]
+        o32 lidt [cs:tern_real_idtr]
+        mov     eax, [cs:tern_gate_registers + RR_EAX]
+        mov     ebx, [cs:tern_gate_registers + RR_EBX]
+        mov     ecx, [cs:tern_gate_registers + RR_ECX]
+        mov     edx, [cs:tern_gate_registers + RR_EDX]
+        mov     esi, [cs:tern_gate_registers + RR_ESI]
+        mov     edi, [cs:tern_gate_registers + RR_EDI]
+        mov     ebp, [cs:tern_gate_registers + RR_EBP]
+        mov     es, [cs:tern_gate_registers + RR_ES]
+        mov     ds, [cs:tern_gate_registers + RR_DS]
+        sti
+        cmp     byte [cs:tern_gate_kind], GATE_FAR_CALL
+        je      real_far_call
+        db      0xcd                ; int interrupt_number
+interrupt_number:
+        db      0
+        jmp     real_returned
+real_far_call:
+        call    far [cs:tern_gate_target]
+; Flags survive the moves below; the stack may not have survived the call.
+real_returned:
+        cli
+        mov     [cs:tern_gate_registers + RR_EAX], eax
+        mov     ax, [cs:tern_real_ss]
+        mov     ss, ax
+        mov     sp, [cs:tern_real_sp]
+        pushf
+        pop     word [cs:tern_gate_registers + RR_FLAGS]
+        mov     [cs:tern_gate_registers + RR_EBX], ebx
+        mov     [cs:tern_gate_registers + RR_ECX], ecx
+        mov     [cs:tern_gate_registers + RR_EDX], edx
+        mov     [cs:tern_gate_registers + RR_ESI], esi
+        mov     [cs:tern_gate_registers + RR_EDI], edi
+        mov     [cs:tern_gate_registers + RR_EBP], ebp
+        mov     [cs:tern_gate_registers + RR_DS], ds
+        mov     [cs:tern_gate_registers + RR_ES], es
+        o32 lgdt [cs:tern_gdtr]
+        o32 lidt [cs:tern_idtr]
+        mov     eax, cr0
+        or      al, 1
+        mov     cr0, eax
+        jmp     dword CODE32_SELECTOR:back_in_protected_mode
+
+section .text
+bits 32
+back_in_protected_mode:
+        load_flat_data_selectors
+        mov     esp, [protected_esp]
+        push    dword 2             ; clean flags, interrupts off
+        popfd
+        cld
+        pop     edi
+        pop     esi
+        pop     ebx
+        pop     ebp
+        ret

@@ -1,0 +1,166 @@
+; What the program leaves in real mode: its Ctrl-C (INT 23h) and
+; critical-error (INT 24h) handlers, the INT 15h hook that hides the
+; extended memory it took from the BIOS, and the release of everything
+; DOS does not know of.
+;
+; Both DOS handlers run in real mode, called by DOS in the middle of a DOS
+; call that the gate made.  Ctrl-C ends the program DOS's way, but first
+; gives back the extended memory, which DOS knows nothing of; the critical
+; error fails the DOS call, which the runtime then reports like any failed
+; call, instead of DOS's "Abort" ending the program with the memory still
+; held.  DOS puts both vectors back from the PSP when the program ends.
+;
+; A child started by EXEC inherits both vectors until it sets its own, so
+; either handler may run while the child is the current program: then DOS
+; ends only the child, and the memory, still in use here, stays held.
+%include "layout.inc"
+
+extern a20_restore
+global install_dos_handlers, hook_int15
+
+section .data16
+tern_xms_handles:       times XMS_HANDLE_COUNT dw 0
+tern_bios_kilobytes     dd 0        ; what INT 15h reports while hooked
+old_int15               dd 0        ; 0 while not hooked
+
+section .text16
+bits 16
+; Called once by the start-up with DS at the load segment.
+install_dos_handlers:
+        mov     ax, 0x2523
+        mov     dx, on_control_c
+        int     0x21
+        mov     ax, 0x2524
+        mov     dx, on_critical_error
+        int     0x21
+        ret
+
+; Called by the start-up of the raw mode without XMS, with DS at the load
+; segment and tern_bios_kilobytes set.
+hook_int15:
+        mov     ax, 0x3515
+        int     0x21
+        mov     [old_int15], bx
+        mov     [old_int15 + 2], es
+        mov     ax, 0x2515
+        mov     dx, on_int15
+        int     0x21
+        ret
+
+; Gives back everything: frees every XMS block still held, switches A20
+; back, and takes the INT 15h hook out if the vector is still ours (a child
+; that hooked after us has taken its own out by now).  Far, for C++
+; through the gate; preserves every register.
+tern_release:
+        push    ax
+        push    dx
+        push    si
+        push    ds
+        xor     ax, ax
+        mov     ds, ax
+        mov     si, tern_xms_handles
+.next:  mov     dx, [cs:si]
+        test    dx, dx
+        jz      .empty
+        mov     word [cs:si], 0
+        push    dx
+        mov     ah, 0x0d            ; unlock
+        call    far [cs:tern_xms_entry]
+        pop     dx
+        mov     ah, 0x0a            ; free
+        call    far [cs:tern_xms_entry]
+.empty: add     si, 2
+        cmp     si, tern_xms_handles + 2 * XMS_HANDLE_COUNT
+        jb      .next
+        call    a20_restore
+        cmp     dword [cs:old_int15], 0
+        je      .done
+        cmp     word [0x15 * 4], on_int15
+        jne     .done
+        mov     ax, cs
+        cmp     [0x15 * 4 + 2], ax
+        jne     .done
+        pushf
+        cli
+        mov     ax, [cs:old_int15]
+        mov     [0x15 * 4], ax
+        mov     ax, [cs:old_int15 + 2]
+        mov     [0x15 * 4 + 2], ax
+        popf
+        mov     dword [cs:old_int15], 0
+.done:  pop     ds
+        pop     si
+        pop     dx
+        pop     ax
+        retf
+
+; The BIOS sizes of extended memory, less what this program took from the
+; top: AH=88h (AX: KiB above 1 MiB, at most FFFFh) and AX=E801h (AX and CX:
+; KiB from 1 to 16 MiB, BX and DX: 64 KiB blocks above).  Everything else
+; goes to the old vector.
+on_int15:
+        cmp     ah, 0x88
+        je      .size
+        cmp     ax, 0xe801
+        je      .e801
+        jmp     far [cs:old_int15]
+.size:  mov     ax, 0xffff
+        cmp     dword [cs:tern_bios_kilobytes], 0xffff
+        ja      .clear
+        mov     ax, [cs:tern_bios_kilobytes]
+        jmp     .clear
+.e801:  push    eax
+        mov     eax, [cs:tern_bios_kilobytes]
+        mov     cx, 15 * 1024
+        xor     dx, dx
+        cmp     eax, 15 * 1024
+        jbe     .low
+        sub     eax, 15 * 1024
+        shr     eax, 6
+        mov     dx, ax
+        jmp     .both
+.low:   mov     cx, ax
+.both:  pop     eax
+        mov     ax, cx
+        mov     bx, dx
+; Returns with the carry clear in the flags that IRET restores.
+.clear: push    bp
+        mov     bp, sp
+        and     byte [bp + 6], 0xfe
+        pop     bp
+        iret
+
+; When this program is the current one, gives back everything; preserves
+; every register.  DOS function 62h may be called at any time, even inside
+; another DOS call.
+release_if_ending:
+        push    ax
+        push    bx
+        mov     ah, 0x62            ; BX = the current PSP
+        int     0x21
+        cmp     bx, [cs:tern_psp_segment]
+        jne     .done
+        push    cs
+        call    tern_release
+.done:  pop     bx
+        pop     ax
+        ret
+
+; Returns with the carry set: DOS ends the current program.
+on_control_c:
+        call    release_if_ending
+        stc
+        retf
+
+; AL = 3: fail the call that met the error.  Where DOS does not allow
+; failing it (AH bit 3 clear), it would turn Fail into Abort, which ends
+; the current program without INT 23h: the memory goes back first, and
+; the answer says Abort (AL = 2) as it stands.
+on_critical_error:
+        test    ah, 0x08
+        jz      .abort
+        mov     al, 3
+        iret
+.abort: call    release_if_ending
+        mov     al, 2
+        iret

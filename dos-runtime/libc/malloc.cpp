@@ -1,0 +1,17 @@
+// malloc and its kin: the heap over arenas of extended memory.
+#include <stdlib.h>
+
+#include "heap.hpp"
+#include "machine.hpp"
+
+namespace {
+
+Heap heap(Arena_Source{Extended_Obtain, Extended_Give_Back});
+
+}  // namespace
+
+void* malloc(size_t size) { return heap.Allocate(size); }
+
+void* realloc(void* block, size_t size) { return heap.Resize(block, size); }
+
+void free(void* block) { heap.Release(block); }

@@ -1,0 +1,49 @@
+// The memory primitives.  Built with loop-to-call conversion off, so that
+// the compiler cannot turn these loops back into calls of themselves; the
+// two that move most bytes use the string instructions.
+#include <string.h>
+
+#include "byte_search.hpp"
+
+void* memcpy(void* target, const void* source, size_t length) {
+    void* to = target;
+    asm volatile("rep movsb" : "+D"(to), "+S"(source), "+c"(length) : : "memory");
+    return target;
+}
+
+void* memmove(void* target, const void* source, size_t length) {
+    auto* to = static_cast<unsigned char*>(target);
+    const auto* from = static_cast<const unsigned char*>(source);
+    if (to <= from || to >= from + length) return memcpy(target, source, length);
+    while (length-- != 0) to[length] = from[length];
+    return target;
+}
+
+void* memset(void* target, int value, size_t length) {
+    void* to = target;
+    asm volatile("rep stosb" : "+D"(to), "+c"(length) : "a"(value) : "memory");
+    return target;
+}
+
+int memcmp(const void* a, const void* b, size_t length) {
+    const auto* left = static_cast<const unsigned char*>(a);
+    const auto* right = static_cast<const unsigned char*>(b);
+    for (size_t i = 0; i < length; ++i)
+        if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+    return 0;
+}
+
+void* memchr(const void* data, int value, size_t length) {
+    return const_cast<unsigned char*>(Find_Byte(data, value, length));
+}
+
+size_t strlen(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
+int strcmp(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}

@@ -1,0 +1,42 @@
+// system: EXEC of the command processor named by COMSPEC with the tail
+// " /C command".  A command that does not fit the tail whole is refused,
+// with a message, and never cut short.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "environment.hpp"
+#include "dos.hpp"
+#include "exec.hpp"
+
+namespace {
+
+const char Switch[] = " /C ";
+const size_t Switch_Length = sizeof Switch - 1;
+const size_t Longest_Command = Command_Tail_Room - Switch_Length;
+
+// A tail ends at the first carriage return, so a command holding one
+// cannot be passed whole either.
+bool Fits_Tail(const char* command, size_t length) {
+    if (length > Longest_Command) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (command[i] == '\r') return false;
+    return true;
+}
+
+}  // namespace
+
+int system(const char* command) {
+    const char* path = Environment_Value("COMSPEC");
+    if (command == nullptr) return path != nullptr;
+    if (path == nullptr) return -1;
+    size_t length = strlen(command);
+    if (!Fits_Tail(command, length)) {
+        fputs("system: command does not fit a DOS command tail, not run\n", stderr);
+        return -1;
+    }
+    char tail[Command_Tail_Room];
+    memcpy(tail, Switch, Switch_Length);
+    memcpy(tail + Switch_Length, command, length);
+    return Exec(path, tail, Switch_Length + length);
+}

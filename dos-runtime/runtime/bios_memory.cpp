@@ -1,0 +1,33 @@
+#include "bios_memory.hpp"
+
+void Bios_Memory::Reset(uint32_t base, uint32_t top) {
+    base_ = (base + Unit - 1) / Unit * Unit;
+    floor_ = top / Unit * Unit;
+    if (floor_ < base_) floor_ = base_;
+    count_ = 0;
+}
+
+// A block given back is reused whole, so that a hole in the middle cannot
+// be lost; the top-down order of the table stays as it was.
+uint32_t Bios_Memory::Take(size_t& size) {
+    if (size > UINT32_MAX - Unit) return 0;
+    uint32_t need = (static_cast<uint32_t>(size) + Unit - 1) / Unit * Unit;
+    if (need == 0) need = Unit;
+    for (size_t i = 0; i < count_; ++i)
+        if (!blocks_[i].held && blocks_[i].size >= need) {
+            blocks_[i].held = true;
+            size = blocks_[i].size;
+            return blocks_[i].start;
+        }
+    if (count_ == Block_Count || floor_ - base_ < need) return 0;
+    floor_ -= need;
+    blocks_[count_++] = Block{floor_, need, true};
+    size = need;
+    return floor_;
+}
+
+void Bios_Memory::Give_Back(uint32_t linear) {
+    for (size_t i = 0; i < count_; ++i)
+        if (blocks_[i].start == linear) blocks_[i].held = false;
+    while (count_ > 0 && !blocks_[count_ - 1].held) floor_ += blocks_[--count_].size;
+}

@@ -1,0 +1,35 @@
+// DOS as the runtime uses it: INT 21h calls, the end of the program, and
+// what DOS hands a program at start (the PSP, its command tail and the
+// environment block).
+#ifndef TERN_DOS_DOS_HPP
+#define TERN_DOS_DOS_HPP
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "real_mode.hpp"
+
+// The most characters a command tail holds: the PSP keeps 127 bytes for it
+// at 81h, the carriage return that ends it among them.
+const size_t Command_Tail_Room = 126;
+
+// Runs INT 21h with Registers (see Call_Registers); true unless DOS set
+// the carry flag.
+inline bool Dos_Call(Real_Registers& registers) {
+    Real_Mode_Interrupt(0x21, registers);
+    return (registers.flags & Carry_Flag) == 0;
+}
+
+// Ends the program with Status (its low byte) through DOS, and nothing
+// else: whoever calls it has given back what DOS does not know of.
+[[noreturn]] void Dos_End_Program(int status);
+
+// The program's PSP and the environment block it names.
+uint16_t Psp_Segment();
+const char* Environment();
+
+// The program's command tail as DOS passed it: Length characters (at most
+// Command_Tail_Room), no carriage return.
+const char* Command_Tail(size_t& length);
+
+#endif

@@ -1,0 +1,73 @@
+// What the nasm start-up and the C++ runtime share: the counterpart of
+// asm/layout.inc, each constant and symbol flagged with its name there.
+// The layout test compares the numbers of both files; the asserts check
+// the structures the gate reads.
+#ifndef TERN_DOS_LAYOUT_HPP
+#define TERN_DOS_LAYOUT_HPP
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "mode.hpp"
+#include "real_mode.hpp"
+
+static_assert(offsetof(Real_Registers, eax) == 0, "RR_EAX");
+static_assert(offsetof(Real_Registers, ebx) == 4, "RR_EBX");
+static_assert(offsetof(Real_Registers, ecx) == 8, "RR_ECX");
+static_assert(offsetof(Real_Registers, edx) == 12, "RR_EDX");
+static_assert(offsetof(Real_Registers, esi) == 16, "RR_ESI");
+static_assert(offsetof(Real_Registers, edi) == 20, "RR_EDI");
+static_assert(offsetof(Real_Registers, ebp) == 24, "RR_EBP");
+static_assert(offsetof(Real_Registers, ds) == 28, "RR_DS");
+static_assert(offsetof(Real_Registers, es) == 30, "RR_ES");
+static_assert(offsetof(Real_Registers, flags) == 32, "RR_FLAGS");
+static_assert(sizeof(Real_Registers) == 36, "RR_SIZE");
+
+const size_t Transfer_Block_Size = 8192;  // TRANSFER_SIZE
+const uint8_t Gate_Interrupt = 0;         // GATE_INTERRUPT
+const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
+const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
+const size_t Xms_Handle_Count = 32;       // XMS_HANDLE_COUNT
+static_assert(offsetof(Machine_Offer, virtual_8086) == 0, "OFFER_VIRTUAL_8086");
+static_assert(offsetof(Machine_Offer, dpmi_32) == 1, "OFFER_DPMI_32");
+static_assert(offsetof(Machine_Offer, vcpi) == 2, "OFFER_VCPI");
+static_assert(offsetof(Machine_Offer, xms) == 3, "OFFER_XMS");
+static_assert(offsetof(Machine_Offer, bios_kilobytes) == 4, "OFFER_BIOS_KILOBYTES");
+static_assert(sizeof(Machine_Offer) == 8, "OFFER_SIZE");
+static_assert(Mode_Refused_V86 == 0, "MODE_REFUSED_V86");
+static_assert(Mode_Dpmi == 1, "MODE_DPMI");
+static_assert(Mode_Vcpi == 2, "MODE_VCPI");
+static_assert(Mode_Raw_Xms == 3, "MODE_RAW_XMS");
+static_assert(Mode_Raw_Bios == 4, "MODE_RAW_BIOS");
+static_assert(Mode_Refused_Memory == 5, "MODE_REFUSED_MEMORY");
+
+extern "C" {
+// Defined by the nasm start-up and gate.
+extern uint16_t tern_load_segment;       // tern_load_segment
+extern uint16_t tern_psp_segment;        // tern_psp_segment
+extern uint32_t tern_load_linear;        // tern_load_linear
+extern char tern_transfer_buffer[];      // tern_transfer_buffer
+extern Real_Registers tern_gate_registers;  // tern_gate_registers
+extern uint8_t tern_gate_number;         // tern_gate_number
+extern uint8_t tern_gate_kind;           // tern_gate_kind
+void tern_gate_enter();                  // tern_gate_enter
+extern uint16_t tern_xms_handles[Xms_Handle_Count];  // tern_xms_handles
+extern uint32_t tern_xms_entry;          // tern_xms_entry
+extern Mode tern_mode;                   // tern_mode
+extern Machine_Offer tern_machine_offer; // tern_machine_offer
+extern uint32_t tern_gate_target;        // tern_gate_target
+extern uint8_t tern_a20_method;          // tern_a20_method
+extern char tern_a20_query[];            // tern_a20_query
+extern char tern_a20_again[];            // tern_a20_again
+extern char tern_release[];              // tern_release
+extern uint32_t tern_bios_kilobytes;     // tern_bios_kilobytes
+
+// Defined here, called or read by the nasm start-up.
+Mode tern_choose_mode(const Machine_Offer* offer);  // tern_choose_mode
+void tern_c_start();                     // tern_c_start
+extern int tern_argument_count;          // tern_argument_count
+extern char** tern_argument_vector;      // tern_argument_vector
+[[noreturn]] void tern_report_fault(uint32_t vector, uint32_t address);  // tern_report_fault
+}
+
+#endif

@@ -1,0 +1,66 @@
+// The raw modes: XMS blocks or the BIOS's extended memory; the real-mode
+// side (A20, the hook, the release) is in asm/a20.asm and
+// asm/interrupts.asm, reached through the gate's far call.
+#include "machine.hpp"
+
+#include "bios_memory.hpp"
+#include "layout.hpp"
+#include "xms.hpp"
+
+namespace {
+
+const uint32_t One_Mebibyte = 0x100000;
+Bios_Memory bios_memory;
+bool bios_memory_set = false;
+
+// The start-up found Bios_Kilobytes above 1 MiB; nothing is taken yet.
+Bios_Memory& Bios() {
+    if (!bios_memory_set) {
+        bios_memory.Reset(One_Mebibyte, One_Mebibyte + tern_machine_offer.bios_kilobytes * 1024);
+        bios_memory_set = true;
+    }
+    return bios_memory;
+}
+
+// Takes a block and tells the INT 15h hook what is left.
+void* Bios_Obtain(size_t& size) {
+    uint32_t linear = Bios().Take(size);
+    tern_bios_kilobytes = Bios().Free_Kilobytes();
+    return linear == 0 ? nullptr : From_Linear(linear);
+}
+
+void Bios_Give_Back(void* block) {
+    Bios().Give_Back(To_Linear(block));
+    tern_bios_kilobytes = Bios().Free_Kilobytes();
+}
+
+// Calls a far routine of the real-mode part of the program.
+Real_Registers Own_Call(const char routine[]) {
+    Real_Registers registers{};
+    Real_Mode_Far_Call(Real_Mode_Address(routine), registers);
+    return registers;
+}
+
+}  // namespace
+
+void* Extended_Obtain(size_t& size) {
+    return tern_mode == Mode_Raw_Bios ? Bios_Obtain(size) : Xms_Obtain(size);
+}
+
+void Extended_Give_Back(void* arena) {
+    if (tern_mode == Mode_Raw_Bios)
+        Bios_Give_Back(arena);
+    else
+        Xms_Give_Back(arena);
+}
+
+uint32_t Free_Extended_Kilobytes() {
+    if (tern_mode == Mode_Raw_Bios) return Bios().Free_Kilobytes();
+    return Xms_Free_Kilobytes();
+}
+
+bool A20_Enabled() { return (Own_Call(tern_a20_query).eax & 0xffff) == 1; }
+
+void Restore_After_Child() { Own_Call(tern_a20_again); }
+
+void Release_Machine() { Own_Call(tern_release); }

@@ -1,0 +1,12 @@
+// The mode choice, apart from everything else because it runs in real
+// mode: CMake compiles this file as 16-bit code (-m16) into .text16,
+// without the split-stack prologue, which would read %gs.
+#include "mode.hpp"
+
+__attribute__((section(".text16"))) Mode tern_choose_mode(
+    const Machine_Offer* offer) {
+    if (offer->dpmi_32) return Mode_Dpmi;
+    if (offer->virtual_8086) return offer->vcpi ? Mode_Vcpi : Mode_Refused_V86;
+    if (offer->xms) return Mode_Raw_Xms;
+    return offer->bios_kilobytes >= Least_Bios_Kilobytes ? Mode_Raw_Bios : Mode_Refused_Memory;
+}

@@ -1,0 +1,49 @@
+// The C++ side of the real-mode gate: the registers go through one block
+// that the nasm gate loads and stores.
+#include "real_mode.hpp"
+
+#include "layout.hpp"
+
+namespace {
+
+// Hands Registers to the gate, runs Kind in real mode, takes them back.
+void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
+    tern_gate_registers = registers;
+    tern_gate_number = number;
+    tern_gate_kind = kind;
+    tern_gate_enter();
+    registers = tern_gate_registers;
+}
+
+}  // namespace
+
+void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers) {
+    Through_Gate(Gate_Interrupt, number, registers);
+}
+
+void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers) {
+    tern_gate_target = target;
+    Through_Gate(Gate_Far_Call, 0, registers);
+}
+
+// The program's offsets are offsets in its load segment in both modes.
+uint32_t Real_Mode_Address(const char routine[]) {
+    return static_cast<uint32_t>(tern_load_segment) << 16 |
+           static_cast<uint32_t>(reinterpret_cast<uintptr_t>(routine));
+}
+
+char* Transfer_Buffer() { return tern_transfer_buffer; }
+
+uint16_t Transfer_Segment() {
+    return static_cast<uint16_t>(To_Linear(tern_transfer_buffer) >> 4);
+}
+
+size_t Transfer_Size() { return Transfer_Block_Size; }
+
+void* From_Linear(uint32_t address) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(address - tern_load_linear));
+}
+
+uint32_t To_Linear(const void* pointer) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)) + tern_load_linear;
+}

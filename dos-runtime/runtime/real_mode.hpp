@@ -1,0 +1,63 @@
+// The way from the 32-bit protected-mode program to real-mode code: DOS,
+// the BIOS and the XMS driver.
+//
+// The gate (asm/gate.asm) switches to real mode, loads the registers
+// below, runs a software interrupt or a far call to the XMS driver, stores
+// the registers back and switches to protected mode again (restoring GDTR,
+// IDTR and the stack, which a child program may have changed).  Data
+// passes through the transfer buffer, a block below 1 MiB that both modes
+// can address.
+#ifndef TERN_DOS_REAL_MODE_HPP
+#define TERN_DOS_REAL_MODE_HPP
+
+#include <stddef.h>
+#include <stdint.h>
+
+// The registers a real-mode call takes and gives back.  The gate reads and
+// writes them at the offsets of layout.inc (RR_*).
+struct Real_Registers {
+    uint32_t eax, ebx, ecx, edx, esi, edi, ebp;
+    uint16_t ds, es;
+    uint16_t flags;  // after the call; bit 0 is the carry flag
+};
+
+const uint16_t Carry_Flag = 0x0001;
+
+// Registers for a call that takes its function number in AH (DOS, XMS):
+// everything else zero until the caller fills in what the function takes.
+inline Real_Registers Call_Registers(uint8_t function) {
+    Real_Registers registers{};
+    registers.eax = static_cast<uint32_t>(function) << 8;
+    return registers;
+}
+
+// Runs INT Number in real mode with Registers, which it updates.
+void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers);
+
+// Calls the real-mode far routine at Target (segment in the high word,
+// offset in the low) with Registers, which it updates.
+void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers);
+
+// The far address of Routine, a far routine of the program's real-mode
+// part.
+uint32_t Real_Mode_Address(const char routine[]);
+
+// The transfer buffer: its address in the flat protected-mode space, its
+// real-mode segment (offset 0) and its size in bytes.
+char* Transfer_Buffer();
+uint16_t Transfer_Segment();
+size_t Transfer_Size();
+
+// The protected-mode pointer to linear address Address (any address: the
+// flat selectors wrap round at 4 GiB).
+void* From_Linear(uint32_t address);
+
+// The linear address of Pointer.
+uint32_t To_Linear(const void* pointer);
+
+// The first byte of real-mode segment Segment.
+inline void* From_Segment(uint16_t segment) {
+    return From_Linear(static_cast<uint32_t>(segment) << 4);
+}
+
+#endif

@@ -1,0 +1,36 @@
+# The tests of the DOS build, run by ctest in its build folder: the whole
+# DOS test set (the shared table, with the argument rules among its DOS
+# cases, and the fault cases) under DOSBox and on each QEMU machine of the
+# DOS test kit, one start of the machine each; the refusal where no 32-bit
+# program can run; the agreement of the nasm and C++ layouts.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(tern_dos_runner ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/e2e/run_dos.py)
+set(tern_dos_set --testrun $<TARGET_FILE:testrun>
+    --table $<TARGET_FILE:tern>=${PROJECT_SOURCE_DIR}/tests/e2e/cases.txt
+    --table $<TARGET_FILE:faults>=${CMAKE_CURRENT_SOURCE_DIR}/tests/faults.txt)
+
+add_test(NAME dos_layout
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_layout.py
+        ${CMAKE_CURRENT_SOURCE_DIR})
+
+# MACHINE and the mode the runtime must choose there.
+set(tern_dos_machines
+    dosbox raw-xms
+    dosbox-bios raw-bios
+    plain raw-bios
+    xms raw-xms
+    dpmi raw-xms)
+while(tern_dos_machines)
+  list(POP_FRONT tern_dos_machines machine mode)
+  add_test(NAME dos_${machine} COMMAND ${tern_dos_runner} --machine ${machine}
+      --expect-mode ${mode} ${tern_dos_set})
+endwhile()
+
+foreach(machine dosbox-ems vcpi vcpi-dpmi v86)
+  add_test(NAME dos_${machine}_refusal
+      COMMAND ${tern_dos_runner} --machine ${machine} --refusal --program $<TARGET_FILE:tern>)
+endforeach()
+
+# The runner's status when the QEMU machines are missing.
+get_property(tern_dos_tests DIRECTORY PROPERTY TESTS)
+set_tests_properties(${tern_dos_tests} PROPERTIES SKIP_RETURN_CODE 77)
