@@ -102,6 +102,25 @@ def at_the_prompt(command):
     ended_by(pid, fd, b"\x03", signal.SIGINT, "interrupt at the prompt")
 
 
+def wait_for_sleep(session, deadline=10.0):
+    """Waits until the command's sleep runs in Session: a key pressed while
+    the command processor is still starting it may meet a shell that
+    defers the signal and then waits on."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)
+            except (OSError, ValueError):
+                continue
+            if len(fields) == 2 and fields[0].endswith("(sleep") and \
+                    int(fields[1].split()[3]) == session:
+                return
+        time.sleep(0.02)
+    raise AssertionError("the command's sleep never started")
+
+
 def during_a_command(command, argument_mode, key, number, name):
     if argument_mode:
         pid, fd = start(command + [WAITING.decode(), AFTER.decode()])
@@ -110,6 +129,7 @@ def during_a_command(command, argument_mode, key, number, name):
         read_until(fd, b"tern$ ", b"")
         os.write(fd, WAITING + AFTER + b"\n")
     read_until(fd, b"started\r\n", b"")
+    wait_for_sleep(pid)
     ended_by(pid, fd, key, number, name)
 
 
