@@ -85,6 +85,11 @@ class Case:
             with open(path, "wb") as f:
                 f.write(data)
 
+    def stdin_later(self, system, arch=None):
+        """What goes into a pipe a second after stdin, or None."""
+        later = self._get("stdin-later", system, arch)
+        return _repeated(_quoted(later[0], self.where)) if later else None
+
     def stdin_kind(self, system, arch=None):
         kind = self._get("stdin-kind", system, arch)
         return kind[0] if kind else "file"
@@ -151,7 +156,7 @@ def load(path):
                 base, _, suffix = key.partition(".")
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
                                 "stdout", "stderr", "status", "only", "native-only",
-                                "vary"):
+                                "vary", "stdin-later"):
                     raise ValueError(f"{where}: unknown key {key}")
                 if suffix and suffix not in SUFFIXES:
                     raise ValueError(f"{where}: unknown suffix .{suffix}")

@@ -25,6 +25,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases as table  # noqa: E402
@@ -129,6 +130,19 @@ def run_case(case, system, arch, command, folder, tools):
         for fd in opened:
             os.close(fd)
     try:
+        later = case.stdin_later(system, arch) if stdin_kind == "pipe" else None
+        if later is not None:
+            # The program has read the first part and waits on an empty pipe
+            # before the rest comes.
+            try:
+                proc.stdin.write(data)
+                proc.stdin.flush()
+                time.sleep(1.0)
+                proc.stdin.write(later)
+                proc.stdin.close()
+            except BrokenPipeError:  # the program has already ended
+                pass
+            proc.stdin, data = None, None
         out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         proc.kill()
