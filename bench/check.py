@@ -7,8 +7,9 @@ error (with the place of detection, which names each program's own source,
 blotted out) must be the same bytes.  The inputs are those of the
 end-to-end table that need no special set-up, and a few of the benchmark's
 own shapes at small sizes.  The inputs of the table that end tern by a
-processor fault are left out: the reference programs do not mimic fault
-handling, which the benchmark never meets.
+processor fault, or in which a command cannot be started, are left out:
+the reference programs do not mimic fault handling or that report, which
+the benchmark never meets.
 
 One difference is known and allowed: a last line without a line feed
 whose length is a multiple of 1024 is returned by tern and by the limit,
@@ -65,11 +66,18 @@ def _ends_by_fault(case):
     return case.status(LINUX) < 0 or ("raised" in stderr and "END_OF_INPUT" not in stderr)
 
 
+def _not_started(case):
+    """True when the case expects tern to say that a command could not be
+    started: the reference programs leave such a report out."""
+    return "command not run" in case.fields.get("stderr", [""])[0]
+
+
 def _table_inputs():
     cases = table.load(os.path.join(HERE, "..", "tests", "e2e", "cases.txt"))
     chosen = []
     for case in cases:
-        if not case.applies_to(LINUX) or case.setup(LINUX) or _ends_by_fault(case):
+        if (not case.applies_to(LINUX) or case.setup(LINUX) or _ends_by_fault(case)
+                or _not_started(case)):
             continue
         data = case.stdin(LINUX)
         if len(data) <= LARGEST_CASE:

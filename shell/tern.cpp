@@ -6,6 +6,7 @@
 #include "../base/memory.hpp"
 #include "../text/text_io.hpp"
 #include "../text/ustrings.hpp"
+#include "command_status.hpp"
 #include "dosshell.h"
 
 namespace {
@@ -40,14 +41,17 @@ void Run_Interactive() {
     }
 }
 
-// The hand-over text: Command up to its first NUL, then a NUL.
+// The hand-over text: Command up to its first NUL, then a NUL.  The
+// command reads standard input from just after the line that holds it.
 void Run_Command(const char* text, size_t length) {
     const char* nul = static_cast<const char*>(memchr(text, '\0', length));
     size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
     char* command = static_cast<char*>(Allocate(cut + 1));
     memcpy(command, text, cut);
     command[cut] = '\0';
-    dosshell(command);
+    Hand_Over(Standard_Input());
+    Before_Command();
+    After_Command(dosshell(command));
     Release(command);
 }
 

@@ -1,16 +1,13 @@
-// Stream calls on the DOS runtime, whose text mode drops carriage returns
-// and stops at Ctrl-Z inside fgetc.
+// Stream calls on the DOS runtime, whose buffer holds input already folded
+// by its text mode (no carriage return, the end at Ctrl-Z); __fpeekbuf
+// shows it, refilling it first when it is empty.
 #include "stream_io.hpp"
 
-#include "stream_io_bytewise.hpp"
+#include <stdio_ext.h>
 
-int Next_Char(FILE* stream) { return fgetc(stream); }
+const char* Buffered(FILE* stream, size_t& length) { return __fpeekbuf(stream, &length); }
 
-int Push_Back(int item, FILE* stream) { return ungetc(item, stream); }
-
-size_t Read_Piece(FILE* stream, char* buffer, size_t room, int& stop) {
-    return Read_Piece_Bytewise<fgetc>(stream, buffer, room, stop);
-}
+void Take(FILE* stream, size_t count) { __fskipbuf(stream, count); }
 
 size_t Write_Text(FILE* stream, int, bool, const char* text, size_t length) {
     return fwrite(text, 1, length, stream);

@@ -1,36 +1,25 @@
-// Stream calls on glibc.
+// Stream calls on glibc, whose FILE shows its buffer: the characters not
+// yet read lie from _IO_read_ptr to _IO_read_end.
 #include "stream_io.hpp"
 
-#include <string.h>
 #include <unistd.h>
 
-int Next_Char(FILE* stream) { return getc_unlocked(stream); }
-
-int Push_Back(int item, FILE* stream) { return ungetc(item, stream); }
-
-// fgets copies a whole run out of the stream's buffer at once, but answers
-// no length, and a line may hold NULs.  So the room is first filled with
-// line feeds: afterwards the last NUL in it is the one fgets put after the
-// last character it read.  A piece is kept small enough for that filling
-// to cost little beside the copy, and to touch no memory the line will
-// not use.
-size_t Read_Piece(FILE* stream, char* buffer, size_t room, int& stop) {
-    const size_t most = 64 * 1024;
-    if (room > most) room = most;
-    memset(buffer, '\n', room + 1);
-    if (fgets_unlocked(buffer, static_cast<int>(room + 1), stream) == nullptr) {
-        stop = EOF;
-        return 0;
+// getc refills an empty buffer and hands out its first character, which
+// then still stands just before the read pointer: stepping back makes it
+// unread again, as ungetc of the same character would.
+const char* Buffered(FILE* stream, size_t& length) {
+    if (stream->_IO_read_ptr >= stream->_IO_read_end) {
+        if (getc_unlocked(stream) == EOF) {
+            length = 0;
+            return nullptr;
+        }
+        --stream->_IO_read_ptr;
     }
-    char* end = static_cast<char*>(memrchr(buffer, '\0', room + 1));
-    size_t count = static_cast<size_t>(end - buffer);
-    if (count > 0 && buffer[count - 1] == '\n') {
-        stop = '\n';
-        return count - 1;
-    }
-    stop = count == room ? 0 : EOF;
-    return count;
+    length = static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
+    return stream->_IO_read_ptr;
 }
+
+void Take(FILE* stream, size_t count) { stream->_IO_read_ptr += count; }
 
 // An unbuffered stream is written straight to its descriptor: with no
 // buffer the stream holds nothing that could come out of order, and the C

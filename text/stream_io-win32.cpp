@@ -1,24 +1,87 @@
-// Stream calls on msvcrt.dll.  Its streams stay in text mode, so every
-// character goes through the C library, which folds CR LF and stops at
-// Ctrl-Z.
+// Stream calls on msvcrt.dll, whose FILE shows its buffer: _cnt characters
+// not yet read from _ptr on.  Its streams stay in text mode, so they come
+// out of the buffer already folded (CR LF to LF, the end at Ctrl-Z).
 #include "stream_io.hpp"
 
-#include "stream_io_bytewise.hpp"
+#include <io.h>
+#include <string.h>
+#include <windows.h>
+
+#include "msvcrt_input.hpp"
 
 namespace {
 
-int Get(FILE* stream) { return _getc_nolock(stream); }
+// The character that an unbuffered stream handed out and the reader has not
+// taken yet.  Such a stream has no buffer to show it in (some versions of
+// msvcrt read it into a variable of their own), so it is kept here; only
+// standard input is ever read unbuffered, so one place does.
+struct Held {
+    FILE* stream = nullptr;
+    char item = 0;
+};
+
+Held held;
+
+const char* Held_Char(FILE* stream, size_t& length) {
+    if (held.stream != stream) {
+        int item = _filbuf(stream);
+        if (item == EOF) {
+            length = 0;
+            return nullptr;
+        }
+        held.stream = stream;
+        held.item = static_cast<char>(item);
+    }
+    length = 1;
+    return &held.item;
+}
 
 }  // namespace
 
-int Next_Char(FILE* stream) { return Get(stream); }
-
-int Push_Back(int item, FILE* stream) { return ungetc(item, stream); }
-
-size_t Read_Piece(FILE* stream, char* buffer, size_t room, int& stop) {
-    return Read_Piece_Bytewise<Get>(stream, buffer, room, stop);
+// _filbuf refills an empty buffer and hands out its first character, which
+// still stands just before _ptr: stepping back makes it unread again.  The
+// sharing of standard input hears of every refill first, so that it knows
+// where in the file a buffer began.
+const char* Buffered(FILE* stream, size_t& length) {
+    if ((stream->_flag & _IONBF) != 0) return Held_Char(stream, length);
+    if (stream->_cnt <= 0) {
+        Note_Refill(stream);
+        if (_filbuf(stream) == EOF) {
+            length = 0;
+            return nullptr;
+        }
+        --stream->_ptr;
+        ++stream->_cnt;
+    }
+    length = static_cast<size_t>(stream->_cnt);
+    return stream->_ptr;
 }
 
-size_t Write_Text(FILE* stream, int, bool, const char* text, size_t length) {
-    return fwrite(text, 1, length, stream);
+void Take(FILE* stream, size_t count) {
+    if ((stream->_flag & _IONBF) != 0) {
+        if (count > 0) held.stream = nullptr;
+        return;
+    }
+    stream->_ptr += count;
+    stream->_cnt -= static_cast<int>(count);
+}
+
+// A text without a line feed, such as the prompt, is the same in text mode
+// and out of it, so on a stream without a buffer it goes straight to the
+// handle: msvcrt's text-mode write costs a console check per call.  Text
+// with a line feed goes through msvcrt, which writes it as CR LF.
+size_t Write_Text(FILE* stream, int descriptor, bool unbuffered, const char* text,
+                  size_t length) {
+    if (!unbuffered || memchr(text, '\n', length) != nullptr)
+        return fwrite(text, 1, length, stream);
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    size_t done = 0;
+    while (done < length) {
+        DWORD taken = 0;
+        if (!WriteFile(handle, text + done, static_cast<DWORD>(length - done), &taken, nullptr) ||
+            taken == 0)
+            break;
+        done += taken;
+    }
+    return done;
 }

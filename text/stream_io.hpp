@@ -1,27 +1,25 @@
 // The calls the text layer makes on a C stream, each in the cheapest form
 // that the system's C library offers.  One implementation file per C
 // library: stream_io-linux.cpp (glibc), stream_io-win32.cpp (msvcrt.dll),
-// stream_io-dos.cpp (the DOS runtime).  The program has one thread, so the
-// forms that take no stream lock are sound.
+// stream_io-dos.cpp (the DOS runtime).  The reader works on the stream's
+// own buffer: it looks at what the buffer holds and takes what it has
+// used, so that nothing is read twice and nothing is pushed back.  The
+// program has one thread, so touching the buffer without a lock is sound.
 #ifndef TERN_STREAM_IO_HPP
 #define TERN_STREAM_IO_HPP
 
 #include <stddef.h>
 #include <stdio.h>
 
-// The next character as an unsigned char, or EOF at the end of input or
-// on a failed read (ferror tells which).
-int Next_Char(FILE* stream);
+// The characters that Stream's buffer holds and the reader has not taken
+// yet: Length of them, from the result, as the C library hands them out
+// (folded by text mode where there is one).  An empty buffer is refilled
+// first.  At the end of input or on a failed read (ferror tells which) the
+// result is null and Length 0.
+const char* Buffered(FILE* stream, size_t& length);
 
-// Pushes Item back so that the next read returns it; EOF on failure.
-int Push_Back(int item, FILE* stream);
-
-// Reads characters of Stream into Buffer, which has Room + 1 bytes, until
-// a line feed (consumed, not stored), the end of input or a failed read,
-// or until it has stored enough for one call.  Answers the count stored;
-// Stop becomes '\n', EOF (ferror tells a failed read from the end) or 0
-// when the line goes on.
-size_t Read_Piece(FILE* stream, char* buffer, size_t room, int& stop);
+// Takes the first Count of the characters that Buffered has just answered.
+void Take(FILE* stream, size_t count);
 
 // Writes Length characters of Text to Stream, whose descriptor is
 // Descriptor, and answers how many were taken: all of them unless the

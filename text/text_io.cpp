@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "shared_input.hpp"
 #include "stream_io.hpp"
 #include "../base/errors.hpp"
 
@@ -32,8 +33,11 @@ void Open(Text_File& file, FILE* stream, int descriptor, File_Mode mode) {
 void Close(Text_File& file) {
     if (!file.Is_Open) return;
     if (file.Mode == File_Mode::Out_File && file.Column != 1) New_Line(file);
+    if (file.Mode == File_Mode::In_File) Hand_Over(file);
     file.Is_Open = false;
 }
+
+void Hand_Over(Text_File& file) { Hand_Over_Input(file.Stream); }
 
 void Check_Mode(const Text_File& file, File_Mode mode) {
     if (!file.Is_Open) TERN_RAISE_HERE(Error_Kind::Status);
@@ -61,7 +65,7 @@ Text_File& Standard_Error() noexcept { return standard_error; }
 void Open_Standard_Files() {
     setvbuf(stdout, nullptr, _IONBF, 0);
     setvbuf(stderr, nullptr, _IONBF, 0);
-    Open(standard_input, stdin, 0, File_Mode::In_File);
+    Open(standard_input, Share_Input(stdin, 0), 0, File_Mode::In_File);
     Open(standard_output, stdout, 1, File_Mode::Out_File);
     Open(standard_error, stderr, 2, File_Mode::Out_File);
     standard_output.Unbuffered = standard_error.Unbuffered = true;

@@ -30,6 +30,10 @@ void Open(Text_File& file, FILE* stream, int descriptor, File_Mode mode);
 // stream itself stays open.  A failed write raises the device error.
 void Close(Text_File& file);
 
+// Before a command runs and when File is closed: gives back what File
+// holds of its input beyond what it has read (see shared_input.hpp).
+void Hand_Over(Text_File& file);
+
 // Status error unless File is open, mode error unless it is open in Mode.
 void Check_Mode(const Text_File& file, File_Mode mode);
 
@@ -45,7 +49,8 @@ Text_File& Standard_Output() noexcept;
 Text_File& Standard_Error() noexcept;
 
 // Sets up the standard files: output and error without a buffer, input
-// with the C library's buffering.  Called once, at start-up.
+// as buffered as sharing it with the commands allows.  Called once, at
+// start-up.
 void Open_Standard_Files();
 
 // Closes the standard files, the last opened first.  Called at shut-down.

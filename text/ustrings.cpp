@@ -1,21 +1,22 @@
 // How a line is read.
 //
-// Characters come from the C library's stream buffer, a run at a time
-// where the platform allows it, else one by one.  The first 1023 of a line
-// go to a buffer on the stack, so an ordinary line costs no allocation
-// beyond the one of the string it is handed to, and none when that
-// string's block already fits.  A longer line moves to a
-// heap block that doubles whenever it fills: the whole line costs O(n)
-// copying, at most twice its length in memory, and a constant depth of
-// stack, whatever its length.  A block that cannot grow raises the storage
-// error; nothing is then assigned.
+// The reader scans the stream's own buffer for the line feed (memchr) and
+// takes what it has used, a buffer at a time.  A line that lies whole in
+// the buffer goes straight into the receiving string: one copy, and no
+// allocation when the string's block already fits.  Any other line is
+// gathered first, its first 1024 characters in a buffer on the stack, then
+// in a heap block that doubles whenever it fills: the whole line costs
+// O(n) copying, at most twice its length in memory, and a constant depth
+// of stack, whatever its length.  A block that cannot grow raises the
+// storage error; nothing is then assigned.
 //
-// The line ends at a line feed, which is consumed and dropped, or at the
-// end of input, which yields whatever was read, however long.  On a regular
-// file a form feed right after the line feed is a page mark and is dropped
-// too; from a terminal or a pipe nothing is read ahead, since that read
-// could wait for the user.  Every other character (carriage return, NUL, a
-// form feed inside a line) is kept as it comes.
+// The line ends at a line feed, which is taken and dropped, or at the end
+// of input, which yields whatever was read, however long.  On a regular
+// file a form feed right after the line feed is a page mark and is taken
+// too: the reader looks at the next character where it stands in the
+// buffer, and so never pushes one back.  From a terminal or a pipe nothing
+// is looked at, since that could wait for the user.  Every other character
+// (carriage return, NUL, a form feed inside a line) is kept as it comes.
 #include "ustrings.hpp"
 
 #include <string.h>
@@ -28,8 +29,8 @@ namespace {
 
 const size_t Chunk_Size = 1024;
 
-// The characters of the line being read.  It owns its heap block until
-// the block is handed to the receiving string.
+// The characters of a line that does not lie whole in the stream's buffer.
+// It owns its heap block until the block is handed to the receiving string.
 class Line_Buffer {
 public:
     Line_Buffer() = default;
@@ -37,19 +38,18 @@ public:
     Line_Buffer& operator=(const Line_Buffer&) = delete;
     ~Line_Buffer() { Release(heap_); }
 
-    // Stores the characters of Stream up to the next line feed or the end
+    // Takes the characters of Stream up to the next line feed or the end
     // of input, and answers which of the two (or a failed read) stopped it.
-    // Each piece read leaves one byte spare, which the reader may use, and
-    // pieces grow with the line: a short line is read in one small piece.
     int Read_Line(FILE* stream) {
-        const size_t first_piece = 128;
         for (;;) {
-            if (capacity_ - length_ < 2) Grow();
-            size_t room = capacity_ - length_ - 1;
-            if (room > length_ + first_piece) room = length_ + first_piece;
-            int stop;
-            length_ += Read_Piece(stream, data_ + length_, room, stop);
-            if (stop != 0) return stop;
+            size_t available;
+            const char* data = Buffered(stream, available);
+            if (data == nullptr) return EOF;
+            const char* end = static_cast<const char*>(memchr(data, '\n', available));
+            size_t count = end == nullptr ? available : static_cast<size_t>(end - data);
+            Append(data, count);
+            Take(stream, end == nullptr ? count : count + 1);
+            if (end != nullptr) return '\n';
         }
     }
 
@@ -66,6 +66,12 @@ public:
     }
 
 private:
+    void Append(const char* text, size_t length) {
+        while (capacity_ - length_ < length) Grow();
+        memcpy(data_ + length_, text, length);
+        length_ += length;
+    }
+
     void Grow() {
         const size_t most = static_cast<size_t>(-1);
         if (capacity_ > most / 2) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
@@ -87,15 +93,30 @@ private:
     size_t capacity_ = Chunk_Size;
 };
 
-// After a line feed on a regular file: drops a form feed that follows,
-// pushes anything else back.
+// After a line feed on a regular file: takes a form feed that follows.
 void Skip_Page_Mark(FILE* stream) {
-    int next = Next_Char(stream);
-    if (next == EOF) {
+    size_t available;
+    const char* next = Buffered(stream, available);
+    if (next == nullptr) {
         if (ferror(stream)) TERN_RAISE_HERE(Error_Kind::Device);
-    } else if (next != '\f' && Push_Back(next, stream) == EOF) {
-        TERN_RAISE_HERE(Error_Kind::Device);
+    } else if (*next == '\f') {
+        Take(stream, 1);
     }
+}
+
+// A line that lies whole in the buffer, with the character after it there
+// too where a page mark may follow, goes straight into Item.  False, with
+// nothing taken, for any other line.
+bool Took_Whole_Line(FILE* stream, bool regular_file, Unbounded_String& item) {
+    size_t available;
+    const char* data = Buffered(stream, available);
+    if (data == nullptr) return false;
+    const char* end = static_cast<const char*>(memchr(data, '\n', available));
+    if (end == nullptr || (regular_file && end + 1 == data + available)) return false;
+    size_t count = static_cast<size_t>(end - data);
+    item.Assign(data, count);
+    Take(stream, count + (regular_file && end[1] == '\f' ? 2 : 1));
+    return true;
 }
 
 }  // namespace
@@ -103,6 +124,7 @@ void Skip_Page_Mark(FILE* stream) {
 void Get_Line(Text_File& file, Unbounded_String& item) {
     Check_Mode(file, File_Mode::In_File);
     FILE* stream = file.Stream;
+    if (Took_Whole_Line(stream, file.Regular_File, item)) return;
     Line_Buffer line;
     if (line.Read_Line(stream) == '\n') {
         if (file.Regular_File) Skip_Page_Mark(stream);

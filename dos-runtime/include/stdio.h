@@ -31,6 +31,14 @@ int getc(FILE* stream);
    already pushed back. */
 int ungetc(int item, FILE* stream);
 
+/* On the input stream: sets the file back to the first byte that fgetc
+   has not handed out (text mode's dropped carriage returns counted), and
+   empties the buffer, so that another program reads on from there and
+   the stream from wherever that program leaves the file.  Nothing is done
+   on a device, and on output, which is never buffered.  0, or EOF when DOS
+   fails a call (the stream is then left as it was). */
+int fflush(FILE* stream);
+
 /* Non-zero once a read or a write on Stream has failed. */
 int ferror(FILE* stream);
 

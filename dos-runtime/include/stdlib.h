@@ -15,8 +15,9 @@ void* realloc(void* block, size_t size);
 void free(void* block);
 
 /* Runs Command through the command processor named by COMSPEC (with /C)
-   and returns its exit code; -1 when it cannot be run, also when the
-   command is too long for a DOS command tail (it is then not run). */
+   and returns its exit code; -1 when it cannot be run (COMSPEC unset, a
+   command too long for a DOS command tail, a command processor that DOS
+   cannot start), after one line on standard error that says why. */
 int system(const char* command);
 
 /* Gives back the extended memory, then ends the program with Status. */

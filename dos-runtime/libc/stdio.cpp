@@ -2,6 +2,7 @@
 // buffer into the stream's own buffer and folded there; output is expanded
 // into the transfer buffer and written at once, so it is never buffered.
 #include <stdio.h>
+#include <stdio_ext.h>
 #include <string.h>
 
 #include "dos.hpp"
@@ -14,12 +15,47 @@ struct tern_file {
     bool failed;   // a DOS read or write failed: ferror
     bool ended;    // end of file or Ctrl-Z met; nothing more is read
     int pushed;    // the character ungetc pushed back, or EOF
+    char pushed_byte;  // the same, where __fpeekbuf can show it
     char* buffer;  // input only: folded bytes waiting to be read
     size_t size;
     size_t next, last;
+    // Input only, for fflush: where the file stood before the read that
+    // filled the buffer and how many raw bytes that read gave; Placed while
+    // Position, the file's position after it, is known without asking DOS.
+    bool placed;
+    uint32_t position, fill_start;
+    size_t fill_raw;
 };
 
 namespace {
+
+// LSEEK (INT 21h function 42h) from Whence (0 the start, 1 here) by Offset;
+// false when DOS fails it.
+bool Seek(uint16_t handle, uint8_t whence, uint32_t offset, uint32_t& position) {
+    Real_Registers registers = Call_Registers(0x42);
+    registers.eax |= whence;
+    registers.ebx = handle;
+    registers.ecx = offset >> 16;
+    registers.edx = offset & 0xffff;
+    if (!Dos_Call(registers)) return false;
+    position = ((registers.edx & 0xffff) << 16) | (registers.eax & 0xffff);
+    return true;
+}
+
+// Before a read into Stream's buffer: notes where the file stands.  False
+// when DOS cannot tell.
+bool Note_Fill_Start(FILE* stream) {
+    if (!stream->placed && !Seek(stream->handle, 1, 0, stream->position)) return false;
+    stream->fill_start = stream->position;
+    return true;
+}
+
+// After that read, which gave Got raw bytes.
+void Note_Fill(FILE* stream, size_t got) {
+    stream->fill_raw = got;
+    stream->position = stream->fill_start + static_cast<uint32_t>(got);
+    stream->placed = true;
+}
 
 // As large as the transfer buffer, so that each read fills it.
 char input_buffer[Transfer_Block_Size];
@@ -32,11 +68,13 @@ bool Fill(FILE* stream) {
         registers.ebx = stream->handle;
         registers.ecx = static_cast<uint32_t>(size);
         registers.ds = Transfer_Segment();
+        bool placed = Note_Fill_Start(stream);
         if (!Dos_Call(registers)) {
             stream->failed = true;
             return false;
         }
         size_t got = registers.eax & 0xffff;
+        if (placed) Note_Fill(stream, got);
         if (got == 0) stream->ended = true;
         memcpy(stream->buffer, Transfer_Buffer(), got);
         stream->next = 0;
@@ -67,11 +105,38 @@ size_t Write_Text(FILE* stream, const char* text, size_t length) {
     return used;
 }
 
+// IOCTL "get device information": bit 7 of DX is set for a device.
+bool Is_Device(uint16_t handle) {
+    Real_Registers registers = Call_Registers(0x44);
+    registers.ebx = handle;
+    return !Dos_Call(registers) || (registers.edx & 0x80) != 0;
+}
+
+// The buffer holds folded bytes (no carriage return, nothing from a Ctrl-Z
+// on), so the raw bytes of the last fill are read again and walked with
+// the folding rule: Raw becomes the count of them that gave the first
+// Taken characters of the buffer.
+bool Raw_Taken(FILE* stream, size_t taken, uint32_t& raw) {
+    uint32_t at;
+    if (!Seek(stream->handle, 0, stream->fill_start, at)) return false;
+    Real_Registers registers = Call_Registers(0x3f);
+    registers.ebx = stream->handle;
+    registers.ecx = static_cast<uint32_t>(stream->fill_raw);
+    registers.ds = Transfer_Segment();
+    if (!Dos_Call(registers)) return false;
+    const char* bytes = Transfer_Buffer();
+    size_t got = registers.eax & 0xffff, i = 0;
+    for (size_t kept = 0; kept < taken && i < got; ++i)
+        if (bytes[i] != '\r') ++kept;
+    raw = static_cast<uint32_t>(i);
+    return true;
+}
+
 }  // namespace
 
-FILE tern_stdin = {0, false, false, EOF, input_buffer, sizeof input_buffer, 0, 0};
-FILE tern_stdout = {1, false, false, EOF, nullptr, 0, 0, 0};
-FILE tern_stderr = {2, false, false, EOF, nullptr, 0, 0, 0};
+FILE tern_stdin = {0, false, false, EOF, 0, input_buffer, sizeof input_buffer, 0, 0, false, 0, 0, 0};
+FILE tern_stdout = {1, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
+FILE tern_stderr = {2, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
 
 int fgetc(FILE* stream) {
     if (stream->pushed != EOF) {
@@ -85,9 +150,44 @@ int fgetc(FILE* stream) {
 
 int getc(FILE* stream) { return fgetc(stream); }
 
+// A character pushed back goes in front of the buffer, where a reader of
+// the buffer sees it: on the place it came from when there is one (ungetc
+// of the character just read, as a rule), else by moving the buffer up.
+const char* __fpeekbuf(FILE* stream, size_t* length) {
+    if (stream->pushed != EOF && (stream->next > 0 || stream->last < stream->size)) {
+        if (stream->next == 0) {
+            memmove(stream->buffer + 1, stream->buffer, stream->last);
+            ++stream->last;
+            ++stream->next;
+        }
+        stream->buffer[--stream->next] = static_cast<char>(stream->pushed);
+        stream->pushed = EOF;
+    }
+    if (stream->pushed == EOF && stream->next == stream->last && !Fill(stream)) {
+        *length = 0;
+        return nullptr;
+    }
+    if (stream->pushed != EOF) {  // a full buffer with nothing taken: the character alone
+        *length = 1;
+        return &stream->pushed_byte;
+    }
+    *length = stream->last - stream->next;
+    return stream->buffer + stream->next;
+}
+
+void __fskipbuf(FILE* stream, size_t count) {
+    if (count == 0) return;
+    if (stream->pushed != EOF) {
+        stream->pushed = EOF;
+        return;
+    }
+    stream->next += count;
+}
+
 int ungetc(int item, FILE* stream) {
     if (item == EOF || stream->pushed != EOF) return EOF;
     stream->pushed = static_cast<unsigned char>(item);
+    stream->pushed_byte = static_cast<char>(item);
     return stream->pushed;
 }
 
@@ -110,4 +210,21 @@ int fputs(const char* text, FILE* stream) {
 
 int setvbuf(FILE*, char*, int mode, size_t) {
     return mode == _IOFBF || mode == _IOLBF || mode == _IONBF ? 0 : 1;
+}
+
+// Another program may move the file before the next fill, so its position
+// is asked of DOS again then, whatever happens here.
+int fflush(FILE* stream) {
+    if (stream->buffer == nullptr || !stream->placed) return 0;
+    stream->placed = false;
+    size_t taken = stream->next - (stream->pushed != EOF ? 1 : 0);
+    if (taken == stream->last || Is_Device(stream->handle)) return 0;
+    uint32_t raw, at;
+    if (!Raw_Taken(stream, taken, raw) || !Seek(stream->handle, 0, stream->fill_start + raw, at)) {
+        Seek(stream->handle, 0, stream->position, at);
+        return EOF;
+    }
+    stream->next = stream->last = 0;
+    stream->pushed = EOF;
+    return 0;
 }

@@ -1,6 +1,7 @@
 // system: EXEC of the command processor named by COMSPEC with the tail
 // " /C command".  A command that does not fit the tail whole is refused,
-// with a message, and never cut short.
+// with a message, and never cut short; a command processor that cannot be
+// found or started is reported the same way.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,7 +30,10 @@ bool Fits_Tail(const char* command, size_t length) {
 int system(const char* command) {
     const char* path = Environment_Value("COMSPEC");
     if (command == nullptr) return path != nullptr;
-    if (path == nullptr) return -1;
+    if (path == nullptr) {
+        fputs("system: COMSPEC is not set, not run\n", stderr);
+        return -1;
+    }
     size_t length = strlen(command);
     if (!Fits_Tail(command, length)) {
         fputs("system: command does not fit a DOS command tail, not run\n", stderr);
@@ -38,5 +42,7 @@ int system(const char* command) {
     char tail[Command_Tail_Room];
     memcpy(tail, Switch, Switch_Length);
     memcpy(tail + Switch_Length, command, length);
-    return Exec(path, tail, Switch_Length + length);
+    int status = Exec(path, tail, Switch_Length + length);
+    if (status == -1) fputs("system: the command processor could not be started, not run\n", stderr);
+    return status;
 }

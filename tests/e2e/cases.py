@@ -85,6 +85,11 @@ class Case:
             with open(path, "wb") as f:
                 f.write(data)
 
+    def stdin_later(self, system, arch=None):
+        """What goes into a pipe a second after stdin, or None."""
+        later = self._get("stdin-later", system, arch)
+        return _repeated(_quoted(later[0], self.where)) if later else None
+
     def stdin_kind(self, system, arch=None):
         kind = self._get("stdin-kind", system, arch)
         return kind[0] if kind else "file"
@@ -114,6 +119,24 @@ class Case:
         return re.compile(pattern, re.DOTALL)
 
 
+def _varied(case):
+    """Case itself, or one copy per value of its vary line, named NAME/N=V,
+    with {N} in each of its values replaced by V."""
+    vary = case.fields.pop("vary", None)
+    if vary is None:
+        return [case]
+    name, *values = vary[0].split()
+    if name in ("place", "any") or not values:
+        raise ValueError(f"{case.where}: vary needs a name and values")
+    copies = []
+    for value in values:
+        copy = Case(f"{case.name}/{name}={value}", case.where)
+        copy.fields = {key: [v.replace("{" + name + "}", value) for v in texts]
+                       for key, texts in case.fields.items()}
+        copies.append(copy)
+    return copies
+
+
 def load(path):
     cases, case = [], None
     with open(path, encoding="utf-8") as f:
@@ -132,11 +155,13 @@ def load(path):
             else:
                 base, _, suffix = key.partition(".")
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
-                                "stdout", "stderr", "status", "only", "native-only"):
+                                "stdout", "stderr", "status", "only", "native-only",
+                                "vary", "stdin-later"):
                     raise ValueError(f"{where}: unknown key {key}")
                 if suffix and suffix not in SUFFIXES:
                     raise ValueError(f"{where}: unknown suffix .{suffix}")
                 case.fields.setdefault(key, []).append(value)
+    cases = [copy for c in cases for copy in _varied(c)]
     for c in cases:
         if "status" not in c.fields:
             raise ValueError(f"{c.where}: case {c.name} has no status")

@@ -7,9 +7,19 @@ if(TERN_SANITIZE)
   set(TERN_E2E_SKIP --skip-setup limit-as)
 endif()
 
+# Commands that the cases run besides the system's own, copied into each
+# case's folder: on Windows a one-line reader in place of head.
+set(TERN_E2E_TOOLS "")
+if(TERN_SYSTEM STREQUAL "win32")
+  add_executable(e2e_head e2e/head-win32.cpp)
+  set_target_properties(e2e_head PROPERTIES OUTPUT_NAME head)
+  set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head>)
+endif()
+
 add_test(NAME e2e
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
         --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern> ${TERN_RUNNER_OPTIONS}
+        ${TERN_E2E_TOOLS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cases.txt ${TERN_E2E_SKIP})
 
 if(TERN_SYSTEM STREQUAL "linux")

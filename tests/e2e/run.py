@@ -2,7 +2,7 @@
 """Runs the end-to-end case table against one built program on this host.
 
     run.py --system linux|win32 [--arch ARCH] --program PATH [--launcher=WORD]...
-           [--emulated] --cases FILE [--skip-setup WORD]... [NAME...]
+           [--emulated] --cases FILE [--tool PATH]... [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
@@ -12,19 +12,28 @@ processors.  A launcher (wine, qemu-user) goes in front of the program;
 --emulated says that it emulates the processor, so that the native-only
 cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
+--tool copies a program into each case's folder, where the command
+processor finds it.  A case whose setup this host cannot give (an
+unprivileged user, a mount namespace) is skipped with the reason.
 The DOS build has its own runner, which reads the same table.
 """
 import argparse
 import os
 import resource
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases as table  # noqa: E402
 
 TIMEOUT = 120
+
+
+NOBODY = 65534
 
 
 def _limit(setup):
@@ -33,17 +42,57 @@ def _limit(setup):
             if word.startswith("limit-as="):
                 size = int(word.split("=", 1)[1])
                 resource.setrlimit(resource.RLIMIT_AS, (size, size))
+            if word.startswith("stdout-room="):
+                size = int(word.split("=", 1)[1])
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond fails instead
+                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        if "one-process" in setup:
+            # The program is its user's only process, and the limit is one.
+            resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
+            if os.geteuid() == 0:
+                os.setgroups([])
+                os.setgid(NOBODY)
+                os.setuid(NOBODY)
     return apply
 
 
-def run_case(case, system, arch, command, folder):
+def _unavailable(word, system):
+    """Why this host cannot give setup Word, or None if it can."""
+    if word == "one-process" and os.geteuid() == 0:
+        probe = subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}",
+                                "--clear-groups", "true"], capture_output=True)
+        if probe.returncode != 0:
+            return "cannot run as an unprivileged user (setpriv failed)"
+    if word == "no-command-processor" and system == "linux":
+        probe = subprocess.run(["unshare", "-r", "-m", "true"], capture_output=True)
+        if probe.returncode != 0:
+            return "no mount namespace to hide /bin/sh in (unshare -r -m failed)"
+    return None
+
+
+def _without_command_processor(system, command, args):
+    """The command line that runs Command with Args where the command
+    processor cannot be found."""
+    if system == "linux":  # /bin/sh hidden under an empty /bin in a mount namespace
+        return ["unshare", "-r", "-m", "sh", "-c",
+                'mount -t tmpfs none /bin && exec "$0" "$@"'] + command + args
+    # cmd (under wine: the Z: drive is the host's root) starts the program
+    # with an environment whose COMSPEC names nothing.
+    program = "Z:" + command[-1].replace("/", "\\")
+    return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
+
+
+def run_case(case, system, arch, command, folder, tools):
     setup = case.setup(system, arch)
     case.make_files(system, folder, arch)
+    for tool in tools:
+        shutil.copy(tool, folder)
     stdin_path = os.path.join(folder, "stdin")
     data = case.stdin(system, arch)
     with open(stdin_path, "wb") as f:
         f.write(data)
-    argv = command + [a.decode("latin-1") for a in case.args(system, arch)]
+    args = [a.decode("latin-1") for a in case.args(system, arch)]
+    argv = command + args
     opened = []  # what this case opened for the child, closed after it
     stdout_target = subprocess.PIPE
     if "stdout-closed" in setup:
@@ -57,6 +106,15 @@ def run_case(case, system, arch, command, folder):
         reader, stdout_target = os.pipe()
         os.close(reader)
         opened.append(stdout_target)
+    room = [w for w in setup if w.startswith("stdout-room=")]
+    if room:
+        stdout_target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
+        opened.append(stdout_target)
+    if "one-process" in setup and os.geteuid() == 0:
+        for path in (folder, stdin_path):
+            os.chown(path, NOBODY, NOBODY)
+    if "no-command-processor" in setup:
+        argv = _without_command_processor(system, command, args)
     stdin_kind = case.stdin_kind(system, arch)
     stdin_source = subprocess.PIPE
     if "stdin-directory" in setup:
@@ -72,11 +130,27 @@ def run_case(case, system, arch, command, folder):
         for fd in opened:
             os.close(fd)
     try:
+        later = case.stdin_later(system, arch) if stdin_kind == "pipe" else None
+        if later is not None:
+            # The program has read the first part and waits on an empty pipe
+            # before the rest comes.
+            try:
+                proc.stdin.write(data)
+                proc.stdin.flush()
+                time.sleep(1.0)
+                proc.stdin.write(later)
+                proc.stdin.close()
+            except BrokenPipeError:  # the program has already ended
+                pass
+            proc.stdin, data = None, None
         out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
         return [f"timed out after {TIMEOUT} s"]
+    if room:
+        with open(os.path.join(folder, "stdout"), "rb") as f:
+            out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode, arch)
 
 
@@ -89,6 +163,7 @@ def main():
     parser.add_argument("--emulated", action="store_true")
     parser.add_argument("--cases", required=True)
     parser.add_argument("--skip-setup", action="append", default=[])
+    parser.add_argument("--tool", action="append", default=[])
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
@@ -110,8 +185,13 @@ def main():
             skipped += 1
             print(f"skip {case.name} (native only: {why})")
             continue
+        reasons = [r for r in (_unavailable(w, system) for w in setup_words) if r]
+        if reasons:
+            skipped += 1
+            print(f"skip {case.name}: {reasons[0]}")
+            continue
         with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            problems = run_case(case, system, arch, command, folder)
+            problems = run_case(case, system, arch, command, folder, options.tool)
         if problems:
             failed += 1
             print(f"FAIL {case.name} ({case.where})")

@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
-"""The shell at a terminal: the prompt shows before any input, and the
-interrupt key ends the process by SIGINT, with no report and no line end.
+"""The shell at a terminal: the prompt shows before any input; the interrupt
+and quit keys end the process by their signal, with no report and no line
+end, at the prompt and while a command runs, in both modes; and a command
+that leaves the terminal non-blocking does not end the shell.
 
     tty_interrupt.py [--launcher=WORD]... PROGRAM
 
 A launcher (qemu-user, say) goes in front of the program, one word each.
+The keys go to the terminal, whose driver signals its foreground process
+group: the shell and the command it runs.
 """
 import argparse
 import os
 import pty
+import re
+import resource
 import select
 import signal
+import sys
 import time
+
+# A command that shows it has begun, then waits to be interrupted.
+WAITING = b"echo started && sleep 20;"
+AFTER = b"echo not-run;"
 
 
 def read_until(fd, wanted, seen, deadline=10.0):
@@ -45,29 +56,147 @@ def drain(fd):
         seen += chunk
 
 
+def wait(pid, deadline=10.0):
+    """The wait status of Pid; kills it if it has not ended by the deadline."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done == pid:
+            return status
+        time.sleep(0.05)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    raise AssertionError(f"still running after {deadline} s")
+
+
+# What qemu-user itself writes when its guest dies of a signal that dumps
+# core; it is the emulator's line, not the program's, and only a launched
+# run drops it.
+EMULATOR_NOTE = re.compile(rb"qemu: uncaught target signal [0-9]+ \([^)]*\) - core dumped\r\n")
+emulated = False
+
+
+def start(argv):
+    pid, fd = pty.fork()
+    if pid == 0:
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core
+        os.execvp(argv[0], argv)
+    return pid, fd
+
+
+def ended_by(pid, fd, key, number, name):
+    """Sends Key and checks that the program ends by signal Number, with
+    nothing written after the key but the terminal's echo of it."""
+    os.write(fd, key)
+    rest = drain(fd)
+    if emulated:
+        rest = EMULATOR_NOTE.sub(b"", rest)
+    try:
+        status = wait(pid)
+    finally:
+        os.close(fd)
+    if not os.WIFSIGNALED(status) or os.WTERMSIG(status) != number:
+        raise AssertionError(f"{name}: not ended by signal {number}: wait status {status:#x}")
+    echo = b"^C" if key == b"\x03" else b"^\\"
+    if rest not in (b"", echo):
+        raise AssertionError(f"{name}: written after the key: {rest!r}")
+
+
+def at_the_prompt(command):
+    pid, fd = start(command)
+    seen = read_until(fd, b"tern$ ", b"")
+    if seen != b"tern$ ":
+        raise AssertionError(f"before any input: {seen!r}")
+    os.write(fd, b"echo hi;\n")
+    read_until(fd, b"hi\r\ntern$ ", b"")  # the terminal echoes the line
+    ended_by(pid, fd, b"\x03", signal.SIGINT, "interrupt at the prompt")
+
+
+def wait_for_sleep(session, deadline=10.0):
+    """Waits until the command's sleep runs in Session: a key pressed while
+    the command processor is still starting it may meet a shell that
+    defers the signal and then waits on."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)
+            except (OSError, ValueError):
+                continue
+            if len(fields) == 2 and fields[0].endswith("(sleep") and \
+                    int(fields[1].split()[3]) == session:
+                return
+        time.sleep(0.02)
+    raise AssertionError("the command's sleep never started")
+
+
+def during_a_command(command, argument_mode, key, number, name):
+    if argument_mode:
+        pid, fd = start(command + [WAITING.decode(), AFTER.decode()])
+    else:
+        pid, fd = start(command)
+        read_until(fd, b"tern$ ", b"")
+        os.write(fd, WAITING + AFTER + b"\n")
+    read_until(fd, b"started\r\n", b"")
+    wait_for_sleep(pid)
+    ended_by(pid, fd, key, number, name)
+
+
+# The command sets O_NONBLOCK on the terminal, which it shares with the
+# shell; the shell's next read must wait for the next line all the same.
+NON_BLOCKING = (b"python3 -c 'exec(\"import fcntl as f, os\\n"
+                b"f.fcntl(0, f.F_SETFL, f.fcntl(0, f.F_GETFL) | os.O_NONBLOCK)\")';"
+                b"echo set;\n")
+
+
+def left_non_blocking(command):
+    pid, fd = start(command)
+    read_until(fd, b"tern$ ", b"")
+    os.write(fd, NON_BLOCKING)
+    read_until(fd, b"set\r\ntern$ ", b"")
+    time.sleep(0.5)  # the shell is waiting for a line now, or has failed
+    os.write(fd, b"echo after;\nexit\n")
+    seen = drain(fd)
+    try:
+        status = wait(pid)
+    finally:
+        os.close(fd)
+    if b"after\r\ntern$ " not in seen or status != 0:
+        raise AssertionError(f"non-blocking terminal: got {seen!r}, wait status {status:#x}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--launcher", action="append", default=[])
     parser.add_argument("program")
     options = parser.parse_args()
-    argv = options.launcher + [os.path.abspath(options.program)]
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execvp(argv[0], argv)
-    seen = read_until(fd, b"tern$ ", b"")
-    if seen != b"tern$ ":
-        raise AssertionError(f"before any input: {seen!r}")
-    os.write(fd, b"echo hi;\n")
-    seen = read_until(fd, b"hi\r\ntern$ ", b"")  # the terminal echoes the line
-    os.write(fd, b"\x03")
-    rest = drain(fd)
-    _, status = os.waitpid(pid, 0)
-    if not os.WIFSIGNALED(status) or os.WTERMSIG(status) != signal.SIGINT:
-        raise AssertionError(f"not ended by SIGINT: wait status {status:#x}")
-    if rest not in (b"", b"^C"):  # only the terminal's own echo of the key
-        raise AssertionError(f"written after the interrupt: {rest!r}")
-    print("tty: 1 passed, 0 failed")
+    command = options.launcher + [os.path.abspath(options.program)]
+    global emulated
+    emulated = bool(options.launcher)
+    checks = [
+        ("interrupt at the prompt", lambda: at_the_prompt(command)),
+        ("interrupt during a command, interactive",
+         lambda: during_a_command(command, False, b"\x03", signal.SIGINT, "interactive SIGINT")),
+        ("interrupt during a command, argument mode",
+         lambda: during_a_command(command, True, b"\x03", signal.SIGINT, "argument SIGINT")),
+        ("quit during a command, interactive",
+         lambda: during_a_command(command, False, b"\x1c", signal.SIGQUIT, "interactive SIGQUIT")),
+        ("quit during a command, argument mode",
+         lambda: during_a_command(command, True, b"\x1c", signal.SIGQUIT, "argument SIGQUIT")),
+        ("a command leaves the terminal non-blocking", lambda: left_non_blocking(command)),
+    ]
+    failed = 0
+    for name, check in checks:
+        try:
+            check()
+            print(f"ok   {name}")
+        except AssertionError as problem:
+            failed += 1
+            print(f"FAIL {name}: {problem}")
+    print(f"tty: {len(checks) - failed} passed, {failed} failed")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

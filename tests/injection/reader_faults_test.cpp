@@ -1,6 +1,7 @@
-// Faults met while a line is read: a failing read, a failing push-back
-// after the page-mark look-ahead, memory that runs out at any point.  Each
-// ends in its error with Item as it was and nothing left allocated.
+// Faults met while a line is read: a failing read, memory that runs out at
+// any point.  Each ends in its error with Item as it was and nothing left
+// allocated.  A push-back cannot fail: the page-mark look-ahead pushes
+// nothing back.
 #include "text/ustrings.hpp"
 
 #include <gtest/gtest.h>
@@ -39,19 +40,10 @@ TEST(Failing_Read, IsADeviceErrorWhereverItStrikes) {
     }
 }
 
-TEST(Failing_Push_Back, AfterTheLookAheadIsADeviceError) {
-    Scripted_Input in("abc\nxyz\n", 4096, Never, true);
-    Unbounded_String item("kept", 4);
-    Fail_Push_Back_On(in.Stream());
-    Error_Kind kind = Raised_By([&] { Get_Line(in.File(), item); });
-    Fail_Push_Back_On(nullptr);
-    EXPECT_EQ(kind, Error_Kind::Device);
-    EXPECT_EQ(Text_Of(item), "kept");
-}
-
-// A page mark is dropped, the end of input and a pipe push nothing back:
-// none of them can fail that way.
-TEST(Failing_Push_Back, IsNotMetWhenNothingIsPushedBack) {
+// The look-ahead looks at the next character in the stream's buffer and
+// takes it only when it is a page mark, so no push-back is ever asked for,
+// not even after the edge of a buffer (a piece of 4 bytes ends there).
+TEST(Failing_Push_Back, IsNeverMet) {
     struct Case {
         std::string input;
         bool regular;
@@ -59,22 +51,25 @@ TEST(Failing_Push_Back, IsNotMetWhenNothingIsPushedBack) {
     };
     const Case cases[] = {
         {"abc\n\fxyz\n", true, {"abc", "xyz"}},
+        {"abc\nxyz\n", true, {"abc", "xyz"}},
         {"abc\n", true, {"abc"}},
         {"abc\nxyz\n", false, {"abc", "xyz"}},
     };
     for (const Case& c : cases) {
-        Scripted_Input in(c.input, 4096, Never, c.regular);
-        Fail_Push_Back_On(in.Stream());
-        std::vector<std::string> lines;
-        Unbounded_String item;
-        for (size_t i = 0; i < c.lines.size(); ++i) {
-            Get_Line(in.File(), item);
-            lines.push_back(Text_Of(item));
+        for (size_t piece : {size_t{4}, size_t{4096}}) {
+            Scripted_Input in(c.input, piece, Never, c.regular);
+            Fail_Push_Back_On(in.Stream());
+            std::vector<std::string> lines;
+            Unbounded_String item;
+            for (size_t i = 0; i < c.lines.size(); ++i) {
+                Get_Line(in.File(), item);
+                lines.push_back(Text_Of(item));
+            }
+            Error_Kind end = Raised_By([&] { Get_Line(in.File(), item); });
+            Fail_Push_Back_On(nullptr);
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(end, Error_Kind::End_Of_Input);
         }
-        Error_Kind end = Raised_By([&] { Get_Line(in.File(), item); });
-        Fail_Push_Back_On(nullptr);
-        EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(end, Error_Kind::End_Of_Input);
     }
 }
 

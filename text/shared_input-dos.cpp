@@ -1,0 +1,19 @@
+// Standard input shared with the commands, on the DOS runtime.  Its input
+// is a file (DOS makes the pipes of its command processor temporary files)
+// or a device, which gives a line per read; fflush sets a file back to the
+// first byte that the stream has not handed out, as the runtime's text
+// mode counts the bytes it dropped.
+#include "shared_input.hpp"
+
+namespace {
+FILE* shared = nullptr;
+}
+
+FILE* Share_Input(FILE* stream, int) {
+    shared = stream;
+    return stream;
+}
+
+void Hand_Over_Input(FILE* stream) {
+    if (stream != nullptr && stream == shared) fflush(stream);
+}

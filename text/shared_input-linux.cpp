@@ -1,0 +1,168 @@
+// Standard input shared with the commands, on glibc.
+//
+// The text layer reads standard input through a stream of its own
+// (fopencookie) over descriptor 0, so that every read of the descriptor
+// passes through here.  What the stream may hold depends on the input:
+//
+// - Seekable input (a regular file, a block device): large blocks.  Before
+//   a command the descriptor is set back by the bytes still unread in the
+//   stream's buffer, and the buffer is emptied.
+// - A pipe or FIFO: what is read from it cannot be given back, so the
+//   stream looks ahead without consuming.  tee(2) copies what the pipe
+//   holds into a private pipe, the stream reads it from there, and the
+//   shell consumes from standard input only what it has used: at the next
+//   refill (the whole block is used by then), and before a command (up to
+//   the first byte unread).  It is consumed by splice(2) into /dev/null,
+//   which copies nothing.
+// - A terminal: a read returns at most one line, so the buffer never holds
+//   a byte of the next line.
+// - Anything else (a socket, a character device): one byte per read.
+//
+// A read that fails with EAGAIN because a command left the descriptor
+// non-blocking clears O_NONBLOCK and reads again; every other failure is
+// the stream's error.
+#include "shared_input.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../base/errors.hpp"
+
+namespace {
+
+enum class Kind { Seekable, Pipe, Terminal, Bytewise };
+
+const size_t Block_Size = 64 * 1024;
+
+struct Shared {
+    FILE* stream = nullptr;
+    int descriptor = 0;
+    Kind kind = Kind::Bytewise;
+    size_t teed = 0;  // bytes of the pipe copied out but not yet consumed
+    int ahead_read = -1, ahead_write = -1, sink = -1;  // the private pipe, /dev/null
+};
+
+Shared shared;
+char block[Block_Size];
+
+Kind Kind_Of(int descriptor) {
+    struct stat status;
+    if (isatty(descriptor)) return Kind::Terminal;
+    if (fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)) return Kind::Pipe;
+    if (lseek(descriptor, 0, SEEK_CUR) != -1) return Kind::Seekable;
+    return Kind::Bytewise;
+}
+
+// True when it cleared O_NONBLOCK, which a command may have left set.
+bool Cleared_Non_Blocking(int descriptor) {
+    int flags = fcntl(descriptor, F_GETFL);
+    if (flags == -1 || (flags & O_NONBLOCK) == 0) return false;
+    return fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Runs Call until it does not fail for a descriptor left non-blocking.
+template <typename Call>
+ssize_t Blocking(Call call) {
+    for (;;) {
+        ssize_t result = call();
+        if (result != -1 || errno != EAGAIN || !Cleared_Non_Blocking(shared.descriptor))
+            return result;
+    }
+}
+
+// Consumes Count bytes that the pipe still holds and the shell has used.
+bool Consume(size_t count) {
+    while (count > 0) {
+        ssize_t done = splice(shared.descriptor, nullptr, shared.sink, nullptr, count, 0);
+        if (done <= 0) {
+            char scratch[4096];
+            done = read(shared.descriptor, scratch, count < sizeof scratch ? count : sizeof scratch);
+        }
+        if (done <= 0) return false;
+        count -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+// The private pipe and /dev/null, made at the first read from a pipe, so
+// that a run that never reads pays nothing for them.
+bool Ready_To_Look_Ahead() {
+    if (shared.ahead_read != -1) return true;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    shared.sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (shared.sink == -1) {
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
+    shared.ahead_read = ends[0];
+    shared.ahead_write = ends[1];
+    return true;
+}
+
+// Reads ahead from the pipe: the block used before is consumed first, so
+// that the copy begins with the first byte not yet seen.
+ssize_t Look_Ahead(char* buffer, size_t size) {
+    if (!Consume(shared.teed)) return -1;
+    shared.teed = 0;
+    ssize_t copied = Blocking([=] {
+        return tee(shared.descriptor, shared.ahead_write, size, 0);
+    });
+    if (copied <= 0) return copied;
+    size_t got = 0;
+    while (got < static_cast<size_t>(copied)) {
+        ssize_t part = read(shared.ahead_read, buffer + got, static_cast<size_t>(copied) - got);
+        if (part <= 0) return -1;
+        got += static_cast<size_t>(part);
+    }
+    shared.teed = got;
+    return copied;
+}
+
+// The stream's read: a pipe that cannot be looked into (no descriptors
+// left for the private pipe) is read a byte at a time.
+ssize_t Read(void*, char* buffer, size_t size) {
+    if (shared.kind == Kind::Pipe && !Ready_To_Look_Ahead()) shared.kind = Kind::Bytewise;
+    if (shared.kind == Kind::Pipe) return Look_Ahead(buffer, size);
+    if (shared.kind == Kind::Bytewise) size = 1;
+    return Blocking([=] { return read(shared.descriptor, buffer, size); });
+}
+
+// What the stream's buffer holds that the text layer has not taken.  The
+// reader pushes back only the character it has just read, which glibc
+// puts back into the buffer, so the buffer is all there is.
+size_t Unread(FILE* stream) {
+    return static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
+}
+
+}  // namespace
+
+FILE* Share_Input(FILE*, int descriptor) {
+    cookie_io_functions_t functions = {Read, nullptr, nullptr, nullptr};
+    FILE* stream = fopencookie(nullptr, "r", functions);
+    if (stream == nullptr) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+    setvbuf(stream, block, _IOFBF, Block_Size);
+    shared.stream = stream;
+    shared.descriptor = descriptor;
+    shared.kind = Kind_Of(descriptor);
+    return stream;
+}
+
+void Hand_Over_Input(FILE* stream) {
+    if (stream == nullptr || stream != shared.stream) return;
+    size_t unread = Unread(stream);
+    if (shared.kind == Kind::Pipe) {
+        if (!Consume(shared.teed - unread)) return;
+        shared.teed = 0;
+    } else if (shared.kind == Kind::Seekable) {
+        if (unread == 0 || lseek(shared.descriptor, -static_cast<off_t>(unread), SEEK_CUR) == -1)
+            return;
+    } else {
+        return;
+    }
+    __fpurge(stream);
+}
