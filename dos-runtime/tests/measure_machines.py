@@ -4,7 +4,7 @@ in, the time of a 3 MB line, the memory it holds while a command runs, and
 whether everything came back at its end.
 
     measure_machines.py --program TERN.EXE --testrun TESTRUN.EXE --faults FAULTS.EXE
-                        [MACHINE...]
+                        [--memory MB] [MACHINE...]
 
 On each machine one batch runs the kit's PROBE.COM twice, once as a
 command of COMMAND /C and once as a command of TERN.EXE: the difference in
@@ -88,6 +88,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--testrun", required=True)
     parser.add_argument("--faults", required=True)
+    parser.add_argument("--memory", type=int, default=16, help="MiB of the QEMU machines")
     parser.add_argument("machines", nargs="*", default=MACHINES)
     options = parser.parse_args()
     print(f"{'machine':10} {'mode':9} {'3 MB line':>8} {'low held':>9} {'XMS held':>9} "
@@ -96,7 +97,7 @@ def main():
         where = run_dos.machine(name)
         if where is None:
             return run_dos.SKIPPED
-        where.quiet = True
+        where.quiet, where.memory = True, options.memory
         measure(where, name, options)
     return 0
 

@@ -129,6 +129,7 @@ class Dosbox:
 class Qemu:
     shell = "freedos"
     quiet = False
+    memory = 16
 
     def __init__(self, kit, config):
         self.kit, self.config = kit, config
@@ -136,7 +137,7 @@ class Qemu:
     def run(self, folder):
         result = subprocess.run([sys.executable, os.path.join(self.kit, "run"), "--config",
                                  self.config, "--folder", folder, "--batch", "RUN.BAT",
-                                 "--memory", "16",
+                                 "--memory", str(self.memory),
                                  "--timeout", str(TIMEOUT), "--screen",
                                  os.path.join(folder, "SCREEN.LOG")],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
