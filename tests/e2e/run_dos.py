@@ -60,42 +60,15 @@ import argparse
 import copy
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases as table  # noqa: E402
+from dos_machines import (DOSBOX_CONFIG, DOSBOX_CONFIGS, QEMU_CONFIGS, SKIPPED,  # noqa: E402,F401
+                          machine)
 
 SYSTEM = "dos"
-SKIPPED = 77
-TIMEOUT = 300
-TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DOSBOX_CONFIGS = {"dosbox": (True, True), "dosbox-bios": (False, False),
-                  "dosbox-ems": (False, True)}  # XMS, EMS
-QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi", "v86")
-DOSBOX_CONFIG = """\
-[sdl]
-output=surface
-[dosbox]
-memsize=16
-[cpu]
-core=normal
-cputype=386
-cycles=fixed 200000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[dos]
-xms={xms}
-ems={ems}
-[autoexec]
-mount c "{folder}"
-c:
-call RUN.BAT
-exit
-"""
 
 
 def variant_case(case, variant):
@@ -108,63 +81,6 @@ def variant_case(case, variant):
         if key.endswith("." + variant):
             chosen.fields[key[:-len(variant)] + SYSTEM] = value
     return chosen
-
-
-class Dosbox:
-    shell = None
-
-    def __init__(self, xms, ems):
-        self.xms, self.ems = xms, ems
-
-    def run(self, folder):
-        with open(os.path.join(folder, "DOSBOX.CNF"), "w") as f:
-            f.write(DOSBOX_CONFIG.format(folder=folder, xms=str(self.xms).lower(),
-                                         ems=str(self.ems).lower()))
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
-                       timeout=TIMEOUT, check=False)
-
-
-class Qemu:
-    shell = "freedos"
-    quiet = False
-    memory = 16
-
-    def __init__(self, kit, config):
-        self.kit, self.config = kit, config
-
-    def run(self, folder):
-        result = subprocess.run([sys.executable, os.path.join(self.kit, "run"), "--config",
-                                 self.config, "--folder", folder, "--batch", "RUN.BAT",
-                                 "--memory", str(self.memory),
-                                 "--timeout", str(TIMEOUT), "--screen",
-                                 os.path.join(folder, "SCREEN.LOG")],
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
-        if not self.quiet:
-            print(result.stdout.decode("latin-1").strip())
-        if result.returncode != 0:
-            screen = read(folder, "SCREEN.LOG")
-            if screen:
-                print(screen.decode("latin-1").rstrip())
-
-
-def machine_kit():
-    kit = os.environ.get("TERN_DOS_MACHINES") or os.path.join(TOP, "..", "shared", "dos-machines")
-    return kit if os.path.isfile(os.path.join(kit, "run")) else None
-
-
-def machine(name):
-    """The machine called Name, or None (after saying why) if it is missing."""
-    if name in DOSBOX_CONFIGS:
-        return Dosbox(*DOSBOX_CONFIGS[name])
-    kit = machine_kit()
-    if kit is None:
-        print(f"SKIPPED: the DOS test machines are not here: set TERN_DOS_MACHINES, or put "
-              f"them at {os.path.normpath(os.path.join(TOP, '..', 'shared', 'dos-machines'))}; "
-              f"the {name} runs did not happen")
-        return None
-    return Qemu(kit, name)
 
 
 def dos_argument(arg):
