@@ -13,7 +13,7 @@
 class Bios_Memory {
 public:
     // The most blocks held at once; the heap holds a few arenas.
-    static const size_t Block_Count = 32;
+    static const size_t Block_Count = 64;
     // Blocks are whole units of this many bytes.
     static const uint32_t Unit = 4096;
 
