@@ -18,7 +18,7 @@ extern tern_bss_start, tern_bss_end, tern_memory_end
 extern tern_exceptions              ; faults.asm: one entry per vector
 extern install_dos_handlers, hook_int15 ; interrupts.asm
 extern gather_offer                 ; offer.asm
-extern a20_enable                   ; a20.asm
+extern a20_enable, a20_restore      ; a20.asm
 extern start_dpmi                   ; dpmi.asm
 extern start_vcpi                   ; vcpi.asm
 extern refuse_cpu, refuse_memory, refuse_v86, refuse_extended, refuse_a20, refuse_dpmi
@@ -98,6 +98,7 @@ start_vcpi_mode:
         call    build_tables
         call    install_dos_handlers
         call    start_vcpi          ; returns only when the server refuses
+        call    a20_restore
         jmp     refuse_vcpi
 
 ; A20 on by the program itself, and the INT 15h hook in place, which
