@@ -1,10 +1,11 @@
 # The shared table of end-to-end cases against this build's program, and on
 # Linux the program at a terminal.
 
-# A sanitizer reserves more address space than any limit-as case allows.
+# A sanitizer reserves more address space than any limit-as case allows,
+# and its leak check at the exit needs a thread, which one-process denies.
 set(TERN_E2E_SKIP "")
 if(TERN_SANITIZE)
-  set(TERN_E2E_SKIP --skip-setup limit-as)
+  set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process)
 endif()
 
 # Commands that the cases run besides the system's own, copied into each
