@@ -115,17 +115,21 @@ ssize_t Look_Ahead(char* buffer, size_t size) {
 }
 
 // The stream's read: a pipe that cannot be looked into (no descriptors
-// left for the private pipe) is read a byte at a time.
+// left for the private pipe, or a kernel whose tee refuses it) is read a
+// byte at a time.
 ssize_t Read(void*, char* buffer, size_t size) {
     if (shared.kind == Kind::Pipe && !Ready_To_Look_Ahead()) shared.kind = Kind::Bytewise;
-    if (shared.kind == Kind::Pipe) return Look_Ahead(buffer, size);
+    if (shared.kind == Kind::Pipe) {
+        ssize_t got = Look_Ahead(buffer, size);
+        if (got != -1 || errno != EINVAL) return got;
+        shared.kind = Kind::Bytewise;
+    }
     if (shared.kind == Kind::Bytewise) size = 1;
     return Blocking([=] { return read(shared.descriptor, buffer, size); });
 }
 
 // What the stream's buffer holds that the text layer has not taken.  The
-// reader pushes back only the character it has just read, which glibc
-// puts back into the buffer, so the buffer is all there is.
+// reader never pushes a character back, so the buffer is all there is.
 size_t Unread(FILE* stream) {
     return static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
 }
