@@ -1,10 +1,12 @@
 # The shared table of end-to-end cases against this build's program, and on
 # Linux the program at a terminal.
 
-# A sanitizer reserves more address space than any limit-as case allows.
+# A sanitizer reserves more address space than any limit-as case allows,
+# and LeakSanitizer starts a thread at exit, which a limit of one process
+# refuses.
 set(TERN_E2E_SKIP "")
 if(TERN_SANITIZE)
-  set(TERN_E2E_SKIP --skip-setup limit-as)
+  set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process)
 endif()
 
 # Commands that the cases run besides the system's own, copied into each
