@@ -78,6 +78,15 @@ class Machine:
                        timeout=3600, check=False)
 
 
+def _outcome(machine, tag):
+    """Stdout, stderr and exit status of the TESTRUN run Tag.  The status
+    file says more than the status (what the run did with XMS and A20),
+    which is the runtime's business, not the output's."""
+    status = machine.read(f"S{tag}.TXT")
+    return (machine.read(f"O{tag}.TXT"), machine.read(f"E{tag}.TXT"),
+            status.split()[0] if status else None)
+
+
 def check(machine, inputs):
     """Inputs: (name, path).  Stops the run where the limit differs."""
     lines, problems = [], []
@@ -89,8 +98,7 @@ def check(machine, inputs):
                          f" > O{tag}.TXT")
     machine.run(lines)
     for number, (name, _) in enumerate(inputs):
-        seen = [tuple(machine.read(f"{kind}{p[0]}{number}.TXT") for kind in "OES")
-                for p in NAMES.values()]
+        seen = [_outcome(machine, f"{p[0]}{number}") for p in NAMES.values()]
         if seen[0][2] is None or seen[0] != seen[1]:
             problems.append(f"dos limit on {name}: got {seen[1]!r:.200}, tern gave {seen[0]!r:.200}")
     if problems:

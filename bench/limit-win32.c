@@ -1,6 +1,7 @@
 /* The design limit of the Windows build: tern's observable behaviour there
- * with the least work the system allows.  Input comes with ReadFile into a
- * 64 KiB buffer that doubles when a line outgrows it, and the C library's
+ * with the least work the system allows.  Input comes with ReadFile in
+ * blocks of 64 KiB (larger reads measured slower under wine) into a buffer
+ * that doubles when a line outgrows it, and the C library's
  * text mode is done by hand on each block, as cheaply as it can be done:
  * Ctrl-Z ends the input, a carriage return before a line feed goes (found
  * with memchr, so a block without one costs one scan).  Line ends are found
@@ -11,7 +12,7 @@
 #include <string.h>
 #include <windows.h>
 
-enum { First_Size = 1 << 16 };
+enum { First_Size = 1 << 16, Block = 1 << 16 };
 
 static char *buffer;
 static size_t size = First_Size, start, cooked, fill;
@@ -67,7 +68,7 @@ static int Read_More(void) {
         if (buffer == NULL) ExitProcess(1);
     }
     if (!at_end) {
-        DWORD room = size - fill > 1u << 30 ? 1u << 30 : (DWORD)(size - fill);
+        DWORD room = size - fill > Block ? Block : (DWORD)(size - fill);
         if (!ReadFile(in, buffer + fill, room, &got, NULL) &&
             GetLastError() != ERROR_BROKEN_PIPE)
             ExitProcess(1);

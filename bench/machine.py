@@ -36,13 +36,10 @@ def idle_cpus(allowed, seconds=1.0):
 
 def pin(cpu=None):
     """Pins this process (and so every program it starts) to Cpu, or to
-    the least busy CPU; answers (the CPU, a second idle CPU or -1)."""
-    allowed = sorted(os.sched_getaffinity(0))
-    ranked = idle_cpus(allowed)
-    chosen = ranked[0] if cpu is None else cpu
+    the least busy CPU; answers the CPU."""
+    chosen = idle_cpus(sorted(os.sched_getaffinity(0)))[0] if cpu is None else cpu
     os.sched_setaffinity(0, {chosen})
-    others = [c for c in ranked if c != chosen]
-    return chosen, others[0] if others else -1
+    return chosen
 
 
 def model():
@@ -73,7 +70,7 @@ def _version(argv):
         return ""
 
 
-def describe(top, tern_path, cpu, feeder_cpu):
+def describe(top, tern_path, cpu):
     """Lines of "name: value" that say where and on what the figures were
     taken."""
     commit = _git(top, "rev-parse", "--short=12", "HEAD")
@@ -83,7 +80,7 @@ def describe(top, tern_path, cpu, feeder_cpu):
     return [
         ("date", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")),
         ("CPU", model()),
-        ("cores", f"{os.cpu_count()} (pinned to CPU {cpu}; a pipe's feeder on CPU {feeder_cpu})"),
+        ("cores", f"{os.cpu_count()} (every run pinned to CPU {cpu}, a pipe's feeder with it)"),
         ("kernel", f"{platform.system()} {platform.release()} {platform.machine()}"),
         ("C library", libc),
         ("tern", f"{os.path.getsize(tern_path)} bytes, commit {commit}"),

@@ -3,8 +3,9 @@ the literal reading and the peer shells, and beside it the cost per line
 of short lines; drawn with gnuplot into a PNG.
 
 Each point is the median of a few paired rounds (measure.paired) on one
-long line from a file.  A program whose run took longer than Budget
-seconds is not run at greater lengths (the literal reading is quadratic).
+long line from a file.  A program is not run at the next length when its
+time there, were it quadratic in the length, would pass Budget seconds
+(the literal reading is).
 """
 import os
 import shutil
@@ -22,16 +23,20 @@ SCRIPT = """\
 set terminal pngcairo size 1400,560 font ",10"
 set output "{picture}"
 set multiplot layout 1,2 title "tern against the limit, the literal reading and the peer shells ({machine})"
-set logscale xy
+set logscale x 2
+set logscale y
 set grid
 set key top left
-set format x "%.0s%cB"
+set xrange [768:*]
+set xtics ("1 KiB" 1024, "16 KiB" 16384, "256 KiB" 262144, "4 MiB" 4194304, "64 MiB" 67108864)
 set xlabel "length of the one line (bytes, from a file)"
 set ylabel "wall time of the run (ms)"
 set title "one long line, then exit"
 plot {long_plots}
 set key top left
-set xlabel "length of each short line (bytes)"
+set xrange [12:1400]
+set xtics (16, 64, 256, 1024)
+set xlabel "length of each short line (bytes, with its line feed)"
 set ylabel "cost per line (microseconds, net of start-up)"
 set title "{count} short lines, then exit"
 plot {short_plots}
@@ -50,6 +55,12 @@ def _lengths(quick):
     return lengths
 
 
+def _foreseen(point, length):
+    """The seconds at Length of a quadratic program that took Point."""
+    last_length, seconds = point
+    return seconds * (length / last_length) ** 2
+
+
 def _median_times(spawner, programs, path, rounds):
     results = measure.paired(spawner, programs, Plan(path, "file", rounds))
     return {name: result.median() for name, result in results.items()}
@@ -60,7 +71,7 @@ def _long_series(known, spawner, folder, quick):
     series = {n: [] for n in NAMES if n in known}
     for length in _lengths(quick):
         alive = [known[n] for n in NAMES if n in known and
-                 (not series[n] or series[n][-1][1] <= BUDGET)]
+                 (not series[n] or _foreseen(series[n][-1], length) <= BUDGET)]
         print(f"  plot: one line of {length} bytes ...", file=sys.stderr, flush=True)
         path = os.path.join(folder, "line")
         with open(path, "wb") as f:

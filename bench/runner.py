@@ -58,11 +58,12 @@ def _write_input(folder, name, write):
     return path
 
 
-def _feeder(load, feeder_cpu):
-    return f"pipe:{feeder_cpu}" if load.feeder == "pipe" else "file"
+def _feeder(load):
+    """The feeder runs on the pinned CPU too (see spawn.c)."""
+    return "pipe:-1" if load.feeder == "pipe" else "file"
 
 
-def run_linux(loads, known, spawner, folder, feeder_cpu, count_instructions):
+def run_linux(loads, known, spawner, folder, count_instructions):
     """Times each Linux workload, then counts instructions per unit."""
     bare = _write_input(folder, "bare", exit_only)
     measured = []
@@ -70,7 +71,7 @@ def run_linux(loads, known, spawner, folder, feeder_cpu, count_instructions):
         print(f"  {load.name} ...", file=sys.stderr, flush=True)
         path = _write_input(folder, "input", load.write)
         chosen = [known[n] for n in load.programs if n in known]
-        plan = Plan(path, _feeder(load, feeder_cpu), load.rounds, load.caps)
+        plan = Plan(path, _feeder(load), load.rounds, load.caps)
         results = measure.paired(spawner, chosen, plan)
         costs = {}
         unit, units = load.per_unit()
@@ -92,7 +93,7 @@ def _inputs_of(loads, folder, prefix):
     return [(load, _write_input(folder, f"{prefix}{n}", load.write)) for n, load in enumerate(loads)]
 
 
-def run_win32(loads, build, spawner, folder, feeder_cpu):
+def run_win32(loads, build, spawner, folder):
     exe = os.path.join(build, "tern.exe")
     limit = os.path.join(build, "bench", "bench_limit_win32.exe")
     with wine.Session(os.path.join(build, "wineprefix")):
@@ -106,7 +107,7 @@ def run_win32(loads, build, spawner, folder, feeder_cpu):
         measured = []
         for load, path in inputs:
             print(f"  {load.name} ...", file=sys.stderr, flush=True)
-            plan = Plan(path, _feeder(load, feeder_cpu), load.rounds, bare_path=bare)
+            plan = Plan(path, _feeder(load), load.rounds, bare_path=bare)
             results = measure.paired(spawner, [known["tern"], known["limit"]], plan)
             measured.append(report.Row(load, results, {}, "", wall_net=True))
             os.remove(path)
@@ -146,24 +147,24 @@ def main():
     parser.add_argument("--plot", action="store_true")
     parser.add_argument("--picture", default="lines.png")
     options = parser.parse_args()
-    cpu, feeder_cpu = machine.pin(options.cpu)
-    print(f"pinned to CPU {cpu}; a pipe's feeder runs on CPU {feeder_cpu}", file=sys.stderr)
+    cpu = machine.pin(options.cpu)
+    print(f"pinned to CPU {cpu}", file=sys.stderr)
     known = linux_programs(options.linux)
     spawner = os.path.join(options.linux, "bench", "bench_spawn")
     if options.plot:
         import plot
         plot.draw(known, spawner, options.picture, options.quick, machine.model())
         return
-    described = machine.describe(options.top, known["tern"].argv[0], cpu, feeder_cpu)
+    described = machine.describe(options.top, known["tern"].argv[0], cpu)
     check.same_output_as_tern(known)
     pick = lambda loads: [w for w in loads if options.only in w.name]
     rows = []
     with tempfile.TemporaryDirectory(prefix="tern-bench-") as folder:
         rows += run_linux(pick(linux_workloads(options.quick)), known, spawner, folder,
-                          feeder_cpu, instructions.available())
+                          instructions.available())
         if options.win32 and pick(win32_workloads(options.quick)):
             rows += run_win32(pick(win32_workloads(options.quick)), options.win32, spawner,
-                              folder, feeder_cpu)
+                              folder)
         if options.dos and pick(dos_workloads(options.quick)):
             rows += run_dos(pick(dos_workloads(options.quick)), options.dos, folder)
     text = report.render(rows, described, options.quick)

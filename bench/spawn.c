@@ -7,7 +7,9 @@
  * stack limit is raised to STACK bytes.  FEEDER is "file" (INPUT is opened
  * as standard input) or "pipe:CPU": a feeder process copies INPUT into a
  * pipe that is the program's standard input, on CPU when CPU is 0 or more,
- * so that it does not take turns with the program on the program's CPU.
+ * else on the CPU the program runs on.  The benchmark keeps both on one
+ * CPU: a feeder on another CPU makes the run as slow as the feeder and
+ * hides the reader's own cost.
  * Prints one line: nanoseconds from the start to the end of the wait, the
  * exit status (minus the signal when one ended it) and the child's peak
  * resident size in KiB.
@@ -46,8 +48,10 @@ static double Now(void) {
     return (double)now.tv_sec * 1e9 + (double)now.tv_nsec;
 }
 
-/* The feeder's body: Path into Out in blocks of the pipe's size; a reader
- * that ends early (the exit word) ends the copy. */
+/* The feeder's body: Path into Out in blocks of the pipe's size, moved by
+ * splice where the system can (no copy: the feeder's own cost stays small
+ * beside the reader's), else read and written; a reader that ends early
+ * (the exit word) ends the copy. */
 static void Feed(const char *path, int out, int cpu) {
     static char block[1 << 16];
     ssize_t got;
@@ -60,6 +64,8 @@ static void Feed(const char *path, int out, int cpu) {
     }
     signal(SIGPIPE, SIG_IGN);
     if (in < 0) _exit(2);
+    while ((got = splice(in, NULL, out, NULL, sizeof block, SPLICE_F_MORE)) > 0) {}
+    if (got == 0) _exit(0);
     while ((got = read(in, block, sizeof block)) > 0) {
         for (ssize_t done = 0; done < got;) {
             ssize_t put = write(out, block + done, (size_t)(got - done));

@@ -1,13 +1,15 @@
-; The gate from 32-bit protected mode to real mode and back.
+; The gate from 32-bit protected mode to real mode and back, in the raw
+; modes, and to virtual-8086 mode and back through the VCPI server.
 ;
 ; tern_gate_enter runs one software interrupt (tern_gate_number) or one far
-; call (tern_gate_target) in real mode with the registers in
-; tern_gate_registers, and stores the registers back there.  On the way
-; back it reloads GDTR, IDTR and both stacks from its own copies: a child
-; program started by EXEC may have changed any of them.
+; call (tern_gate_target) in real (or virtual-8086) mode with the registers
+; in tern_gate_registers, and stores the registers back there.  On the way
+; back it reloads GDTR, IDTR and both stacks from its own copies (the VCPI
+; switch loads them from tern_vcpi_switch): a child program started by
+; EXEC may have changed any of them.
 %include "layout.inc"
 
-extern tern_gdtr, tern_idtr, tern_real_idtr, tern_real_ss, tern_real_sp
+extern tern_gdtr, tern_idtr, tern_real_idtr, gdt
 
 global tern_real_jump_segment
 
@@ -31,7 +33,29 @@ tern_gate_enter:
         mov     [protected_esp], esp
         mov     al, [tern_gate_number]
         mov     [interrupt_number], al  ; through the data alias of the code
+        cmp     byte [tern_mode], MODE_VCPI
+        je      to_v86
         jmp     CODE16_SELECTOR:to_16_bit
+
+; The server's entry takes a frame like an IRET to virtual-8086 mode, DS
+; mapping the whole linear space, interrupts off (they are).
+to_v86:
+        movzx   eax, word [tern_load_segment]
+        push    eax                 ; GS
+        push    eax                 ; FS
+        push    eax                 ; DS
+        push    eax                 ; ES
+        movzx   ecx, word [tern_real_ss]
+        push    ecx
+        movzx   ecx, word [tern_real_sp]
+        push    ecx
+        push    dword 0             ; EFLAGS: the server's
+        push    eax                 ; CS
+        push    dword in_v86        ; EIP
+        mov     cx, ZERO_DATA_SELECTOR
+        mov     ds, cx
+        mov     ax, 0xde0c
+        call    far [cs:tern_vcpi_entry]
 
 section .text16
 bits 16
@@ -57,6 +81,8 @@ in_real_mode:
         mov     ss, ax
         mov     sp, [cs:tern_real_sp]
         o32 lidt [cs:tern_real_idtr]
+; The VCPI server arrives here with the real-mode stack set.
+in_v86:
         mov     eax, [cs:tern_gate_registers + RR_EAX]
         mov     ebx, [cs:tern_gate_registers + RR_EBX]
         mov     ecx, [cs:tern_gate_registers + RR_ECX]
@@ -92,12 +118,22 @@ real_returned:
         mov     [cs:tern_gate_registers + RR_EBP], ebp
         mov     [cs:tern_gate_registers + RR_DS], ds
         mov     [cs:tern_gate_registers + RR_ES], es
+        cmp     byte [cs:tern_mode], MODE_VCPI
+        je      v86_to_protected_mode
         o32 lgdt [cs:tern_gdtr]
         o32 lidt [cs:tern_idtr]
         mov     eax, cr0
         or      al, 1
         mov     cr0, eax
         jmp     dword CODE32_SELECTOR:back_in_protected_mode
+
+; LTR would fault on a task state segment marked busy by the last switch.
+v86_to_protected_mode:
+        mov     byte [cs:gdt + TSS_SELECTOR + 5], 0x89
+        mov     dword [cs:tern_vcpi_switch + 0x10], back_in_protected_mode
+        mov     esi, [cs:tern_vcpi_switch_linear]
+        mov     ax, 0xde0c
+        int     0x67
 
 section .text
 bits 32

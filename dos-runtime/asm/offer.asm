@@ -16,6 +16,8 @@ gather_offer:
         smsw    ax
         and     al, 1
         mov     [tern_machine_offer + OFFER_VIRTUAL_8086], al
+        call    find_dpmi
+        call    find_vcpi
         call    find_xms
         cmp     byte [tern_machine_offer + OFFER_VIRTUAL_8086], 0
         jne     .done
@@ -24,6 +26,47 @@ gather_offer:
         call    bios_kilobytes
         mov     [tern_machine_offer + OFFER_BIOS_KILOBYTES], eax
 .done:  ret
+
+; A DPMI host that takes 32-bit clients: INT 2Fh AX=1687h answers AX = 0
+; and BX bit 0 set, with the mode switch in ES:DI and the paragraphs of
+; private data it needs in SI.
+find_dpmi:
+        mov     al, [tern_avoid_dpmi]
+        mov     [tern_machine_offer + OFFER_AVOID_DPMI], al
+        mov     ax, 0x1687
+        int     0x2f
+        test    ax, ax
+        jnz     .none
+        test    bl, 1
+        jz      .none
+        mov     [tern_dpmi_entry], di
+        mov     [tern_dpmi_entry + 2], es
+        mov     [tern_dpmi_paragraphs], si
+        mov     byte [tern_machine_offer + OFFER_DPMI_32], 1
+.none:  ret
+
+; VCPI, when an EMS driver is there to answer INT 67h: a device named
+; EMMXXXX0, whose header the vector's segment holds.
+find_vcpi:
+        mov     ax, 0x3567
+        int     0x21
+        mov     ax, es
+        test    ax, ax
+        jz      .none
+        mov     di, 0x0a
+        mov     si, emm_name
+        mov     cx, 8
+        cld
+        repe cmpsb
+        jne     .none
+        mov     ax, 0xde00
+        int     0x67
+        test    ah, ah
+        jnz     .none
+        mov     byte [tern_machine_offer + OFFER_VCPI], 1
+.none:  ret
+
+emm_name        db "EMMXXXX0"
 
 ; The XMS driver's entry, when INT 2Fh AX=4300h says there is one.
 find_xms:
@@ -67,3 +110,9 @@ bios_kilobytes:
         ret
 .none:  xor     eax, eax
         ret
+
+; The same for C++, through the gate's far call: EAX = the KiB that INT 15h
+; reports now, which the program's own hook lowers.
+tern_bios_query:
+        call    bios_kilobytes
+        retf

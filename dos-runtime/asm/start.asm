@@ -19,9 +19,12 @@ extern tern_exceptions              ; faults.asm: one entry per vector
 extern install_dos_handlers, hook_int15 ; interrupts.asm
 extern gather_offer                 ; offer.asm
 extern a20_enable                   ; a20.asm
+extern start_dpmi                   ; dpmi.asm
+extern start_vcpi                   ; vcpi.asm
+extern refuse_cpu, refuse_memory, refuse_v86, refuse_extended, refuse_a20, refuse_dpmi
+extern refuse_vcpi                  ; refusal.asm
 
-global tern_gdtr, tern_idtr, tern_real_idtr
-global tern_real_ss, tern_real_sp
+global tern_gdtr, tern_idtr, tern_real_idtr, gdt, build_tables, protected_start
 extern tern_real_jump_segment
 global tern_stack_limit, tern_stack_top
 global tern_fault_stack_top
@@ -46,6 +49,8 @@ real_start:
         mov     ds, ax
         mov     [tern_psp_segment], es
         mov     [tern_load_segment], ax
+        mov     bx, [es:0x2c]       ; a DPMI host puts a selector there
+        mov     [tern_environment_segment], bx
         mov     [tern_real_jump_segment], ax
         call    check_386
         jc      refuse_cpu
@@ -64,7 +69,14 @@ real_start:
         je      start_raw_bios
         cmp     al, MODE_REFUSED_MEMORY
         je      refuse_extended
-        jmp     refuse_v86
+        cmp     al, MODE_VCPI
+        je      start_vcpi_mode
+        cmp     al, MODE_DPMI
+        jne     refuse_v86
+        call    build_tables        ; the real-mode stack, the stack limit
+        call    install_dos_handlers
+        call    start_dpmi          ; returns only when the host refuses
+        jmp     refuse_dpmi
 
 ; A20 on through the driver (a local enable, undone at the end).
 start_raw_xms:
@@ -74,6 +86,19 @@ start_raw_xms:
         jne     refuse_a20
         mov     byte [tern_a20_method], A20_XMS
         jmp     start_raw
+
+; Through the VCPI server, with A20 on through the XMS driver, from which
+; the memory comes.
+start_vcpi_mode:
+        mov     ah, 0x05
+        call    far [tern_xms_entry]
+        cmp     ax, 1
+        jne     refuse_a20
+        mov     byte [tern_a20_method], A20_XMS
+        call    build_tables
+        call    install_dos_handlers
+        call    start_vcpi          ; returns only when the server refuses
+        jmp     refuse_vcpi
 
 ; A20 on by the program itself, and the INT 15h hook in place, which
 ; reports less extended memory as the heap takes it from the top.
@@ -140,9 +165,15 @@ build_tables:
         mov     [si + 7], ah        ; bits 24-31
         ror     eax, 16
         add     si, 8
-        cmp     si, gdt_end
+        cmp     si, gdt_based_end
         jb      .base
         mov     ebx, eax
+        add     eax, tss            ; the task state segment, for VCPI
+        mov     [gdt + TSS_SELECTOR + 2], ax
+        shr     eax, 16
+        mov     [gdt + TSS_SELECTOR + 4], al
+        mov     [gdt + TSS_SELECTOR + 7], ah
+        mov     eax, ebx
         add     eax, gdt
         mov     [tern_gdtr + 2], eax
         mov     eax, ebx
@@ -174,46 +205,6 @@ build_idt:
         loop    .gate
         ret
 
-; Messages and the status (2) of a program that cannot start.
-refuse_cpu:
-        mov     dx, no_386_text
-        mov     cx, no_386_length
-        jmp     refuse
-refuse_v86:
-        mov     dx, v86_text
-        mov     cx, v86_length
-        jmp     refuse
-refuse_memory:
-        mov     dx, memory_text
-        mov     cx, memory_length
-        jmp     refuse
-refuse_extended:
-        mov     dx, extended_text
-        mov     cx, extended_length
-        jmp     refuse
-refuse_a20:
-        mov     dx, a20_text
-        mov     cx, a20_length
-refuse:
-        push    cs
-        pop     ds
-        mov     bx, 2
-        mov     ah, 0x40
-        int     0x21
-        mov     ax, 0x4c02
-        int     0x21
-
-no_386_text     db "This program needs a 386 or later.", 13, 10
-no_386_length   equ $ - no_386_text
-v86_text        db "This program cannot run in virtual-8086 mode (memory manager loaded).", 13, 10
-v86_length      equ $ - v86_text
-memory_text     db "Not enough conventional memory.", 13, 10
-memory_length   equ $ - memory_text
-extended_text   db "This program needs extended memory: an XMS driver or 64 KiB from the BIOS.", 13, 10
-extended_length equ $ - extended_text
-a20_text        db "This program cannot switch the A20 line on.", 13, 10
-a20_length      equ $ - a20_text
-
 ; Interrupts stay off in protected mode: the IDT holds only the exception
 ; gates, and the hardware interrupts wait in the PIC until the next DOS call.
 enter_protected_mode:
@@ -229,6 +220,7 @@ enter_protected_mode:
 section .data16 progbits alloc noexec write align=16
 tern_load_segment       dw 0
 tern_psp_segment        dw 0
+tern_environment_segment dw 0
 tern_real_ss            dw 0
 tern_real_sp            dw 0
                         dw 0        ; keeps the doublewords aligned
@@ -252,7 +244,13 @@ gdt:    dq 0
         dw 0xffff, 0, 0x9200, 0x00cf ; DATA32_SELECTOR
         dw 0xffff, 0, 0x9a00, 0x0000 ; CODE16_SELECTOR
         dw 0xffff, 0, 0x9200, 0x0000 ; DATA16_SELECTOR
+gdt_based_end:                      ; the ones above are based at the load module
+        dw TSS_SIZE - 1, 0, 0x8900, 0 ; TSS_SELECTOR: an available 32-bit TSS
+        dw 0xffff, 0, 0x9200, 0x00cf ; ZERO_DATA_SELECTOR: flat 4 GiB from 0
+        times 3 dq 0                ; VCPI_SELECTOR: the VCPI server's three
 gdt_end:
+align 4
+tss:    times TSS_SIZE db 0
 idt:    times EXCEPTION_COUNT dq 0
 idt_end:
 
@@ -279,6 +277,10 @@ protected_start:
         mov     esp, tern_stack_top
         push    dword 2
         popfd
+; The DPMI start-up joins here with the stack and selectors set and the
+; interrupts on, as a DPMI client keeps them.
+global tern_protected_common
+tern_protected_common:
         cld
         mov     edi, tern_bss_start
         mov     ecx, tern_bss_end

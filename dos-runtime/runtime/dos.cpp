@@ -3,8 +3,10 @@
 
 #include "layout.hpp"
 
-// Function 4Ch never returns; the loop tells the compiler so.
+// Function 4Ch never returns; the loop tells the compiler so.  A DPMI
+// client ends in protected mode, where its host sees it end.
 void Dos_End_Program(int status) {
+    if (tern_mode == Mode_Dpmi) tern_dpmi_end(status);
     Real_Registers end = Call_Registers(0x4c);
     end.eax |= static_cast<uint32_t>(status) & 0xff;
     for (;;) Real_Mode_Interrupt(0x21, end);
@@ -12,11 +14,11 @@ void Dos_End_Program(int status) {
 
 uint16_t Psp_Segment() { return tern_psp_segment; }
 
-// The environment's segment is the word at offset 2Ch of the PSP.
-const char* Environment() {
-    const auto* psp = static_cast<const uint16_t*>(From_Segment(tern_psp_segment));
-    return static_cast<const char*>(From_Segment(psp[0x2c / 2]));
-}
+// The start-up took the environment's segment from the PSP, where a DPMI
+// host puts a selector in its place.
+const char* Environment() { return static_cast<const char*>(From_Segment(tern_environment_segment)); }
+
+uint16_t Environment_Segment() { return tern_environment_segment; }
 
 // The tail is at offset 80h of the PSP: a length byte, then the text,
 // which ends at a carriage return.

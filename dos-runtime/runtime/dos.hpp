@@ -24,9 +24,11 @@ inline bool Dos_Call(Real_Registers& registers) {
 // else: whoever calls it has given back what DOS does not know of.
 [[noreturn]] void Dos_End_Program(int status);
 
-// The program's PSP and the environment block it names.
+// The program's PSP and the environment block it names, and that block's
+// segment.
 uint16_t Psp_Segment();
 const char* Environment();
+uint16_t Environment_Segment();
 
 // The program's command tail as DOS passed it: Length characters (at most
 // Command_Tail_Room), no carriage return.

@@ -12,8 +12,9 @@
 
 namespace {
 
-// EXEC's parameter block: environment (0: a copy of ours), tail and the
-// two FCBs, as real-mode far pointers.
+// EXEC's parameter block: the environment to copy for the child (ours,
+// named by segment: under DPMI the PSP holds a selector in its place),
+// tail and the two FCBs, as real-mode far pointers.
 struct __attribute__((packed)) Exec_Block {
     uint16_t environment;
     uint16_t tail_offset, tail_segment;
@@ -30,7 +31,7 @@ void Prepare(const char* path, size_t path_length, const char* tail, size_t leng
     uint16_t segment = Transfer_Segment();
     memset(buffer, 0, Tail_At);
     memset(buffer + Fcb_At + 1, ' ', 11);  // an empty FCB serves for both
-    Exec_Block block = {0, Tail_At, segment, Fcb_At, segment, Fcb_At, segment};
+    Exec_Block block = {Environment_Segment(), Tail_At, segment, Fcb_At, segment, Fcb_At, segment};
     memcpy(buffer + Block_At, &block, sizeof block);
     buffer[Tail_At] = static_cast<char>(length);
     memcpy(buffer + Tail_At + 1, tail, length);

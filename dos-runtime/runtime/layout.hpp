@@ -27,13 +27,17 @@ const size_t Transfer_Block_Size = 8192;  // TRANSFER_SIZE
 const uint8_t Gate_Interrupt = 0;         // GATE_INTERRUPT
 const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
-const size_t Xms_Handle_Count = 32;       // XMS_HANDLE_COUNT
+const size_t Xms_Handle_Count = 64;       // XMS_HANDLE_COUNT
+const uint32_t Map_Shift = 0x80000000;    // MAP_SHIFT
+const size_t Exception_Count = 32;        // EXCEPTION_COUNT
+const size_t Dpmi_Entry_Size = 8;         // DPMI_ENTRY_SIZE
 static_assert(offsetof(Machine_Offer, virtual_8086) == 0, "OFFER_VIRTUAL_8086");
 static_assert(offsetof(Machine_Offer, dpmi_32) == 1, "OFFER_DPMI_32");
 static_assert(offsetof(Machine_Offer, vcpi) == 2, "OFFER_VCPI");
 static_assert(offsetof(Machine_Offer, xms) == 3, "OFFER_XMS");
-static_assert(offsetof(Machine_Offer, bios_kilobytes) == 4, "OFFER_BIOS_KILOBYTES");
-static_assert(sizeof(Machine_Offer) == 8, "OFFER_SIZE");
+static_assert(offsetof(Machine_Offer, avoid_dpmi) == 4, "OFFER_AVOID_DPMI");
+static_assert(offsetof(Machine_Offer, bios_kilobytes) == 8, "OFFER_BIOS_KILOBYTES");
+static_assert(sizeof(Machine_Offer) == 12, "OFFER_SIZE");
 static_assert(Mode_Refused_V86 == 0, "MODE_REFUSED_V86");
 static_assert(Mode_Dpmi == 1, "MODE_DPMI");
 static_assert(Mode_Vcpi == 2, "MODE_VCPI");
@@ -61,6 +65,22 @@ extern char tern_a20_query[];            // tern_a20_query
 extern char tern_a20_again[];            // tern_a20_again
 extern char tern_release[];              // tern_release
 extern uint32_t tern_bios_kilobytes;     // tern_bios_kilobytes
+extern char tern_bios_query[];           // tern_bios_query
+extern uint16_t tern_environment_segment;  // tern_environment_segment
+extern uint32_t tern_dpmi_entry;         // tern_dpmi_entry
+extern uint16_t tern_dpmi_paragraphs;    // tern_dpmi_paragraphs
+extern uint16_t tern_code_selector;      // tern_code_selector
+extern uint16_t tern_data_selector;      // tern_data_selector
+extern char tern_dpmi_exceptions[];      // tern_dpmi_exceptions
+[[noreturn]] void tern_dpmi_end(int status);  // tern_dpmi_end
+extern char tern_dpmi_breakpoint[];      // tern_dpmi_breakpoint
+extern uint16_t tern_real_ss;            // tern_real_ss
+extern uint16_t tern_real_sp;            // tern_real_sp
+extern char tern_vcpi_entry[];           // tern_vcpi_entry
+extern uint16_t tern_vcpi_tables;        // tern_vcpi_tables
+extern uint16_t tern_vcpi_first_free;    // tern_vcpi_first_free
+extern uint32_t tern_vcpi_switch[];      // tern_vcpi_switch
+extern uint32_t tern_vcpi_switch_linear; // tern_vcpi_switch_linear
 
 // Defined here, called or read by the nasm start-up.
 Mode tern_choose_mode(const Machine_Offer* offer);  // tern_choose_mode
@@ -68,6 +88,7 @@ void tern_c_start();                     // tern_c_start
 extern int tern_argument_count;          // tern_argument_count
 extern char** tern_argument_vector;      // tern_argument_vector
 [[noreturn]] void tern_report_fault(uint32_t vector, uint32_t address);  // tern_report_fault
+extern bool tern_avoid_dpmi;             // tern_avoid_dpmi
 }
 
 #endif

@@ -4,6 +4,8 @@
 #include "machine.hpp"
 
 #include "bios_memory.hpp"
+#include "dpmi.hpp"
+#include "vcpi.hpp"
 #include "layout.hpp"
 #include "xms.hpp"
 
@@ -44,23 +46,37 @@ Real_Registers Own_Call(const char routine[]) {
 }  // namespace
 
 void* Extended_Obtain(size_t& size) {
-    return tern_mode == Mode_Raw_Bios ? Bios_Obtain(size) : Xms_Obtain(size);
+    switch (tern_mode) {
+        case Mode_Raw_Bios: return Bios_Obtain(size);
+        case Mode_Dpmi: return Dpmi_Obtain(size);
+        default: return Xms_Obtain(size);
+    }
 }
 
 void Extended_Give_Back(void* arena) {
-    if (tern_mode == Mode_Raw_Bios)
-        Bios_Give_Back(arena);
-    else
-        Xms_Give_Back(arena);
+    switch (tern_mode) {
+        case Mode_Raw_Bios: return Bios_Give_Back(arena);
+        case Mode_Dpmi: return Dpmi_Give_Back(arena);
+        default: return Xms_Give_Back(arena);
+    }
 }
 
 uint32_t Free_Extended_Kilobytes() {
-    if (tern_mode == Mode_Raw_Bios) return Bios().Free_Kilobytes();
-    return Xms_Free_Kilobytes();
+    switch (tern_mode) {
+        case Mode_Raw_Bios: return Own_Call(tern_bios_query).eax;
+        case Mode_Dpmi: return Dpmi_Free_Kilobytes();
+        default: return Xms_Free_Kilobytes();
+    }
 }
 
 bool A20_Enabled() { return (Own_Call(tern_a20_query).eax & 0xffff) == 1; }
 
 void Restore_After_Child() { Own_Call(tern_a20_again); }
 
-void Release_Machine() { Own_Call(tern_release); }
+// A DPMI client frees its blocks itself; the real-mode release is then
+// left with nothing of XMS, A20 or INT 15h to give back, but does no harm.
+void Release_Machine() {
+    if (tern_mode == Mode_Dpmi) Dpmi_Release_All();
+    if (tern_mode == Mode_Vcpi) Vcpi_Unmap_All();
+    Own_Call(tern_release);
+}

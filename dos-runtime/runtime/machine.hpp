@@ -14,7 +14,9 @@
 void* Extended_Obtain(size_t& size);
 void Extended_Give_Back(void* arena);
 
-// The extended memory that the mode's provider reports free, in KiB.
+// The extended memory that the mode's provider reports free, in KiB: the
+// XMS driver, the DPMI host's largest block, or what INT 15h reports
+// (through the program's own hook while it holds the memory).
 uint32_t Free_Extended_Kilobytes();
 
 // Whether the A20 line is on now.

@@ -2,9 +2,10 @@
 // machine offers, before it leaves real (or virtual-8086) mode.
 //
 // A DPMI host that runs 32-bit clients comes first: the program is then
-// its client.  Otherwise, in virtual-8086 mode (a memory manager owns the
+// its client (unless it would rather not be one and has a way of its
+// own).  Otherwise, in virtual-8086 mode (a memory manager owns the
 // processor), VCPI lets the program switch to protected mode with page
-// tables of its own; without VCPI it cannot run.  In real mode it
+// tables of its own, with memory from XMS; without VCPI it cannot run.  In real mode it
 // switches itself, taking extended memory from XMS when there is a
 // driver, else from what the BIOS reports (INT 15h), at least Least_Bios_
 // Kilobytes.
@@ -20,6 +21,8 @@ struct Machine_Offer {
     uint8_t dpmi_32;          // a DPMI host for 32-bit clients
     uint8_t vcpi;             // an EMS driver that answers VCPI
     uint8_t xms;              // an XMS driver
+    uint8_t avoid_dpmi;       // the program would rather not be a DPMI client
+    uint8_t reserved[3];
     uint32_t bios_kilobytes;  // extended memory above 1 MiB, by INT 15h
 };
 

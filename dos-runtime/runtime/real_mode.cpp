@@ -2,6 +2,7 @@
 // that the nasm gate loads and stores.
 #include "real_mode.hpp"
 
+#include "dpmi.hpp"
 #include "layout.hpp"
 
 namespace {
@@ -17,11 +18,16 @@ void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
 
 }  // namespace
 
+// A DPMI client asks its host; the raw modes switch themselves.
 void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers) {
-    Through_Gate(Gate_Interrupt, number, registers);
+    if (tern_mode == Mode_Dpmi)
+        Dpmi_Real_Interrupt(number, registers);
+    else
+        Through_Gate(Gate_Interrupt, number, registers);
 }
 
 void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers) {
+    if (tern_mode == Mode_Dpmi) return Dpmi_Real_Far_Call(target, registers);
     tern_gate_target = target;
     Through_Gate(Gate_Far_Call, 0, registers);
 }

@@ -1,12 +1,12 @@
 // The way from the 32-bit protected-mode program to real-mode code: DOS,
-// the BIOS and the XMS driver.
+// the BIOS, the XMS driver and the program's own real-mode part.
 //
-// The gate (asm/gate.asm) switches to real mode, loads the registers
-// below, runs a software interrupt or a far call to the XMS driver, stores
-// the registers back and switches to protected mode again (restoring GDTR,
-// IDTR and the stack, which a child program may have changed).  Data
-// passes through the transfer buffer, a block below 1 MiB that both modes
-// can address.
+// In the raw modes the gate (asm/gate.asm) switches to real mode, loads
+// the registers below, runs a software interrupt or a far call, stores the
+// registers back and switches to protected mode again (restoring GDTR,
+// IDTR and the stack, which a child program may have changed); a DPMI
+// client asks its host to do the same (dpmi.hpp).  Data passes through
+// the transfer buffer, a block below 1 MiB that both modes can address.
 #ifndef TERN_DOS_REAL_MODE_HPP
 #define TERN_DOS_REAL_MODE_HPP
 

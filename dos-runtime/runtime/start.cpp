@@ -7,6 +7,7 @@
 
 #include "argv_dos.hpp"
 #include "dos.hpp"
+#include "dpmi.hpp"
 #include "environment.hpp"
 #include "layout.hpp"
 
@@ -16,6 +17,12 @@ extern "C" {
 // it false: its own start-up then reads no file of the tail it passes on.
 // Not const, or the compiler would fold the weak value in.
 __attribute__((weak)) bool tern_expand_arguments = true;
+// Whether the program would rather not be a DPMI client (mode.hpp).
+// TESTRUN says so, so that it measures the machine from outside the host,
+// whose memory pool outlives its clients.  Read in real mode
+// (asm/offer.asm), before the bss is cleared: it lives in the real-mode
+// data.
+__attribute__((weak, section(".data16"))) bool tern_avoid_dpmi = false;
 extern void (*tern_init_array_start[])();
 extern void (*tern_init_array_end[])();
 }
@@ -38,6 +45,7 @@ void Run_Constructors() {
 // file) end the program before main, with the runtime's own message: the
 // program's error report is not set up yet.
 void tern_c_start() {
+    if (tern_mode == Mode_Dpmi) Dpmi_Catch_Faults();
     Run_Constructors();
     unsigned char tail[128];
     memcpy(tail, static_cast<const char*>(From_Segment(Psp_Segment())) + 0x80, sizeof tail);

@@ -4,6 +4,7 @@
 
 #include "layout.hpp"
 #include "real_mode.hpp"
+#include "vcpi.hpp"
 
 // The handles live where the real-mode Ctrl-C handler finds them too
 // (tern_xms_handles, in interrupts.asm); 0 marks a free entry, as XMS
@@ -49,24 +50,43 @@ void Release_Entry(size_t entry) {
 
 bool Xms_Present() { return tern_xms_entry != 0; }
 
-void* Xms_Obtain(size_t& size) {
-    size_t entry = Free_Entry();
-    if (entry == Handle_Count || size > 0xffff * 1024u - 16) return nullptr;
-    uint32_t kilobytes = static_cast<uint32_t>((size + 16 + 1023) / 1024);
+uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
+    entry = Free_Entry();
+    if (entry == Handle_Count || kilobytes > 0xffff) return 0;
     Real_Registers allocate = Xms_Registers(0x09, kilobytes);
-    if (!Xms_Call(allocate)) return nullptr;
+    if (!Xms_Call(allocate)) return 0;
     uint16_t handle = static_cast<uint16_t>(allocate.edx);
     Real_Registers lock = Xms_Registers(0x0c, handle);
     if (!Xms_Call(lock)) {
         Real_Registers free = Xms_Registers(0x0a, handle);
         Xms_Call(free);
+        return 0;
+    }
+    tern_xms_handles[entry] = handle;
+    block_starts[entry] = nullptr;
+    return (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
+}
+
+// The VCPI client sees the block where its page tables map it; the raw
+// mode without paging at its physical address.
+void* Xms_Obtain(size_t& size) {
+    if (size > 0xffff * 1024u - 2 * 4096) return nullptr;
+    bool mapped = tern_mode == Mode_Vcpi;
+    uint32_t slack = mapped ? 4096 : 16;
+    // Whole units of Slack, and one more for aligning the start.
+    uint32_t whole = (static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
+    uint32_t kilobytes = (whole + slack + 1023) / 1024;
+    size_t entry;
+    uint32_t physical = Xms_Take(kilobytes, entry);
+    if (physical == 0) return nullptr;
+    uint32_t aligned = (physical + slack - 1) & ~(slack - 1);
+    size = (kilobytes * 1024 - (aligned - physical)) & ~(slack - 1);
+    uint32_t linear = mapped ? Vcpi_Map(aligned, static_cast<uint32_t>(size)) : aligned;
+    if (linear == 0) {
+        Release_Entry(entry);
         return nullptr;
     }
-    uint32_t linear = (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
-    uint32_t aligned = (linear + 15) & ~15u;
-    size = kilobytes * 1024 - (aligned - linear);
-    block_starts[entry] = From_Linear(aligned);
-    tern_xms_handles[entry] = handle;
+    block_starts[entry] = From_Linear(linear);
     return block_starts[entry];
 }
 

@@ -10,9 +10,15 @@
 bool Xms_Present();
 
 // Allocates and locks a block of at least Size bytes; Size is set to the
-// usable size of the block, whose start is aligned to 16.  Null when XMS
-// has no such block or the runtime's table of blocks is full.
+// usable size of the block, whose start is aligned to 16 (to a page for
+// the VCPI client, which maps it).  Null when XMS has no such block, the
+// runtime's table of blocks is full or the block cannot be mapped.
 void* Xms_Obtain(size_t& size);
+
+// Allocates and locks Kilobytes of XMS, for the runtime itself: the
+// block's physical address, or 0.  Entry is set to its entry in the table
+// of handles; the block goes back with the others at the end.
+uint32_t Xms_Take(uint32_t kilobytes, size_t& entry);
 
 // Unlocks and frees a block that Xms_Obtain returned.
 void Xms_Give_Back(void* block);

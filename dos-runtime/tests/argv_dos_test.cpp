@@ -16,10 +16,13 @@
 
 namespace {
 
-// The transfer buffer, small, so that a file takes several reads.
+// The transfer buffer: small, so that a file takes several reads and a
+// long path does not fit, or as large as the program's, where each read
+// asks for less than the buffer holds.
 const uint16_t Segment = 0x1234;
-const size_t Size = 256;
-char transfer[Size];
+const size_t Small = 256, Large = 8192;
+size_t Size = Small;
+char transfer[Large];
 
 struct Dos_File {
     std::string name, content;
@@ -36,7 +39,8 @@ std::vector<Dos_File> disk = {
 };
 
 std::string problems;  // what the emulation found wrong in a call
-size_t dta = Size;     // offset of the DTA in the transfer buffer; unset
+size_t dta = Large;    // offset of the DTA in the transfer buffer; unset
+std::string failing_read;  // a file whose reads DOS fails
 std::vector<int> open_files;
 std::vector<size_t> positions;
 
@@ -85,6 +89,7 @@ bool Open(Real_Registers& r) {
 bool Read(Real_Registers& r) {
     size_t file = r.ebx - 5, wanted = r.ecx & 0xffff, at = Address(r);
     if (at + wanted > Size) return problems += "read beyond the buffer; ", false;
+    if (disk.at(file).name == failing_read) return r.eax = 5, false;  // access denied
     size_t got = std::min(wanted, disk.at(file).content.size() - positions[file]);
     std::memcpy(transfer + at, disk[file].content.data() + positions[file], got);
     positions[file] += got;
@@ -147,6 +152,47 @@ TEST(Build_Argument_Vector, UsesTheDosCallsAsDocumented) {
     const std::vector<std::string> split = {"P", "*.TXT", "@LIST.RSP", "@NONE.RSP", "*.TXT",
                                             "@BIG.RSP"};
     EXPECT_EQ(words, split);
+}
+
+// Each read asks for what the argument buffer has room for, which is less
+// than the program's transfer buffer holds: the same words come out.
+TEST(Build_Argument_Vector, ReadsWithTheProgramsTransferBuffer) {
+    Size = Large;
+    std::string text = "@BIG.RSP";
+    std::string bytes = static_cast<char>(text.size()) + text + '\r';
+    std::vector<unsigned char> tail(bytes.begin(), bytes.end());
+    int count = 0;
+    char** vector = Build_Argument_Vector("P", tail.data(), &count);
+    Size = Small;
+    ASSERT_NE(vector, nullptr);
+    std::vector<std::string> words(vector, vector + count);
+    std::free(vector);
+    EXPECT_EQ(words, (std::vector<std::string>{"P", std::string(600, 'b'), "end"}));
+    EXPECT_EQ(problems, "");
+}
+
+// A pattern or a response file whose path does not fit the transfer buffer
+// (words that long come from a response file) is never searched or
+// opened: the word stays.  So does an @ word whose
+// file DOS fails to read, and the file is closed.
+TEST(Build_Argument_Vector, KeepsWordsItCannotPassToDos) {
+    std::string long_pattern = std::string(200, 'D') + "\\*.TXT";
+    disk.push_back({"BAD.RSP", "never", 0});
+    disk.push_back({"LONG.RSP", long_pattern + " @" + std::string(200, 'R'), 0});
+    failing_read = "BAD.RSP";
+    std::string text = "@LONG.RSP @BAD.RSP";
+    std::string bytes = static_cast<char>(text.size()) + text + '\r';
+    std::vector<unsigned char> tail(bytes.begin(), bytes.end());
+    int count = 0;
+    char** vector = Build_Argument_Vector("P", tail.data(), &count);
+    failing_read.clear();
+    ASSERT_NE(vector, nullptr);
+    std::vector<std::string> words(vector, vector + count);
+    std::free(vector);
+    EXPECT_EQ(words, (std::vector<std::string>{"P", long_pattern, "@" + std::string(200, 'R'),
+                                               "@BAD.RSP"}));
+    EXPECT_EQ(problems, "");
+    EXPECT_TRUE(open_files.empty());
 }
 
 }  // namespace

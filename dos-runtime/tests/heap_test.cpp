@@ -17,8 +17,10 @@ struct Fake_Source {
         void* raw;
         size_t size;
     };
-    static size_t budget, held;
+    static size_t budget, held, request;
+    static bool asked_too_little;
     static void* Obtain(size_t& size) {
+        if (size < request) asked_too_little = true;
         if (size > budget) return nullptr;
         size = (size + 4095) / 4096 * 4096;
         budget -= size;
@@ -40,7 +42,8 @@ struct Fake_Source {
         return map;
     }
 };
-size_t Fake_Source::budget, Fake_Source::held;
+size_t Fake_Source::budget, Fake_Source::held, Fake_Source::request;
+bool Fake_Source::asked_too_little;
 
 class Heap_Test : public ::testing::Test {
 protected:
@@ -105,6 +108,27 @@ TEST_F(Heap_Test, ExhaustionGivesNullAndKeepsTheBlock) {
     for (int i = 0; i < (1 << 20); i += 4096) ASSERT_EQ(a[i], 'x');
     EXPECT_EQ(heap.Allocate(static_cast<size_t>(-1)), nullptr);
     EXPECT_EQ(heap.Allocate(static_cast<size_t>(-20)), nullptr);
+    heap.Release(a);
+    EXPECT_EQ(Fake_Source::held, 0u);
+}
+
+// Near the largest size the block size and the arena size would wrap
+// round to small numbers: such a request gets null and never reaches the
+// source as a small one; a resize to it leaves the block alone.
+TEST_F(Heap_Test, RequestsNearTheLargestSizeGiveNull) {
+    const size_t most = static_cast<size_t>(-1);
+    for (size_t below = 0; below <= 160; ++below) {
+        Fake_Source::request = most - below;
+        Fake_Source::asked_too_little = false;
+        ASSERT_EQ(heap.Allocate(most - below), nullptr) << below;
+        ASSERT_FALSE(Fake_Source::asked_too_little) << below;
+    }
+    Fake_Source::request = 0;
+    char* a = static_cast<char*>(heap.Allocate(100));
+    memset(a, 'r', 100);
+    EXPECT_EQ(heap.Resize(a, most - 8), nullptr);
+    EXPECT_EQ(heap.Resize(a, most - 100), nullptr);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a[i], 'r');
     heap.Release(a);
     EXPECT_EQ(Fake_Source::held, 0u);
 }

@@ -13,20 +13,24 @@ add_test(NAME dos_layout
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_layout.py
         ${CMAKE_CURRENT_SOURCE_DIR})
 
-# MACHINE and the mode the runtime must choose there.
+# MACHINE, the mode the runtime must choose there, and what a resident
+# DPMI host keeps in its pool (run_dos.py says why).
 set(tern_dos_machines
-    dosbox raw-xms
-    dosbox-bios raw-bios
-    plain raw-bios
-    xms raw-xms
-    dpmi raw-xms)
+    dosbox raw-xms -
+    dosbox-bios raw-bios -
+    plain raw-bios -
+    xms raw-xms -
+    vcpi vcpi -
+    dpmi dpmi xms
+    vcpi-dpmi dpmi xms,ems)
 while(tern_dos_machines)
-  list(POP_FRONT tern_dos_machines machine mode)
+  list(POP_FRONT tern_dos_machines machine mode kept)
   add_test(NAME dos_${machine} COMMAND ${tern_dos_runner} --machine ${machine}
-      --expect-mode ${mode} ${tern_dos_set})
+      --expect-mode ${mode} --mode-probe $<TARGET_FILE:faults> --host-keeps ${kept}
+      ${tern_dos_set})
 endwhile()
 
-foreach(machine dosbox-ems vcpi vcpi-dpmi v86)
+foreach(machine dosbox-ems v86)
   add_test(NAME dos_${machine}_refusal
       COMMAND ${tern_dos_runner} --machine ${machine} --refusal --program $<TARGET_FILE:tern>)
 endforeach()

@@ -3,13 +3,16 @@
 // the fault and give the memory back.  WHAT is divide, protection, opcode,
 // stack, twice (a fault while reporting one), break (the Ctrl-C handler's
 // clean-up, called directly), critical (the critical-error handler's
-// answer) or abort (its answer and clean-up where the call may not fail).
+// answer), abort (its answer and clean-up where the call may not fail),
+// release (the release of the memory, seen from inside) or mode (prints
+// the mode the start-up chose).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "dos.hpp"
 #include "machine.hpp"
+#include "mode.hpp"
 
 namespace {
 
@@ -71,6 +74,18 @@ int Critical_Error() {
     End_Without_Exit();
 }
 
+// What the provider reports free once Release_Machine has run (as much as
+// before the block was taken, or more: the start-up's arena goes too), seen
+// from inside the program: after it ends, a DPMI host would free whatever
+// is left anyway.
+[[noreturn]] void Release_Inside() {
+    uint32_t before = Free_Extended_Kilobytes();
+    Hold_Memory();
+    Release_Machine();
+    fputs(Free_Extended_Kilobytes() >= before ? "given back\n" : "not given back\n", stdout);
+    End_Without_Exit();
+}
+
 // Makes the report fault in turn: a breakpoint instruction (int3) over
 // the first byte of fputs, which the report calls first.  The code is
 // writable through the flat data selector.
@@ -82,6 +97,8 @@ void Plant_Breakpoint_In_Report() {
 
 int main(int count, char** vector) {
     const char* what = count > 1 ? vector[1] : "";
+    if (strcmp(what, "mode") == 0) return fputs(Mode_Name(), stdout) < 0 || fputs("\n", stdout) < 0;
+    if (strcmp(what, "release") == 0) Release_Inside();
     if (strcmp(what, "break") == 0) Control_C();
     if (strcmp(what, "critical") == 0) return Critical_Error();
     if (strcmp(what, "abort") == 0) Critical_Error_Without_Fail();

@@ -1,10 +1,10 @@
 // TESTRUN ERRFILE STATUSFILE PROGRAM [TAIL]: runs PROGRAM with standard
 // error in ERRFILE and the rest of the command tail passed on unchanged,
 // then writes "STATUS MODE TICKS" and groups "NAME BEFORE AFTER" to
-// STATUSFILE: the program's exit code, the mode the runtime runs in on
-// this machine (TESTRUN's own, which the program's start-up chooses the
-// same way), the BIOS timer ticks the run took, and each resource measured
-// before and after it (resources.hpp).
+// STATUSFILE: the program's exit code, the mode TESTRUN itself runs in
+// (not as a DPMI client where it can switch itself, so that it sees what
+// the host holds from outside), the BIOS timer ticks the run took, and each resource
+// measured before and after it (resources.hpp).
 // It exits with the program's code.  DOS's own shell cannot redirect
 // standard error, and a batch file cannot easily keep an exit code.
 #include <stdlib.h>
@@ -19,6 +19,7 @@
 // not read the response files or search the patterns in it.
 extern "C" {
 bool tern_expand_arguments = false;
+__attribute__((section(".data16"))) bool tern_avoid_dpmi = true;
 }
 
 namespace {

@@ -2,8 +2,7 @@
 # Linux the program at a terminal.
 
 # A sanitizer reserves more address space than any limit-as case allows,
-# and LeakSanitizer starts a thread at exit, which a limit of one process
-# refuses.
+# and its leak check at the exit needs a thread, which one-process denies.
 set(TERN_E2E_SKIP "")
 if(TERN_SANITIZE)
   set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process)

@@ -157,7 +157,7 @@ def run_case(case, system, arch, command, folder, tools):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--system", required=True, choices=table.SYSTEMS)
-    parser.add_argument("--arch", choices=table.ARCHITECTURES)
+    parser.add_argument("--arch")  # one the table does not name has no keys of its own
     parser.add_argument("--program", required=True)
     parser.add_argument("--launcher", action="append", default=[])
     parser.add_argument("--emulated", action="store_true")

@@ -35,12 +35,23 @@ quoting: "\\"*.TXT\\"" passes a quoted pattern).
 A case is skipped on DOS when it needs a setup or a pipe that DOS cannot
 give, or arguments that a DOS command line cannot carry.
 
+A resident DPMI host keeps the memory it took from XMS and EMS for its
+clients in a pool of its own after they end, and reuses it: on the DPMI
+machines --host-keeps xms,ems reports those two without failing on them.
+That the program gives its DPMI blocks back is seen from inside it (the
+release case of the fault table), as the host frees a client's blocks when
+it ends anyway.
+
+The QEMU machines get 16 MiB, as DOSBox does, so that the cases that
+exhaust memory do so everywhere.
+
 The expected texts are those of system "dos"; on the QEMU machines, with
 the FreeDOS kernel and FreeCOM, a key with the suffix ".freedos" comes
 first (stdout.freedos, say), where that kernel or shell behaves otherwise.
 
-With --expect-mode, the mode that TESTRUN saw each program run in (the
-runtime's choice on that machine) must be MODE.
+With --expect-mode MODE --mode-probe PROGRAM.EXE, the batch ends with
+"PROGRAM.EXE mode", which prints the mode the runtime chose on the machine
+(FAULTS.EXE does): it must be MODE.
 
 --refusal checks that the program refuses to start: exit status 2 (read
 through ERRORLEVEL), nothing on standard output.
@@ -124,6 +135,7 @@ class Qemu:
     def run(self, folder):
         result = subprocess.run([sys.executable, os.path.join(self.kit, "run"), "--config",
                                  self.config, "--folder", folder, "--batch", "RUN.BAT",
+                                 "--memory", "16",
                                  "--timeout", str(TIMEOUT), "--screen",
                                  os.path.join(folder, "SCREEN.LOG")],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
@@ -193,19 +205,17 @@ def measured(status_line):
     return status, mode, resources
 
 
-def result(folder, number, case, expect_mode):
+def result(folder, number, case, host_keeps):
     """The mismatches of case Number after the run."""
     status_line = read(folder, f"S{number}.TXT")
     if status_line is None:
         return ["no status file: the run did not end"]
-    status, mode, resources = measured(status_line)
+    status, _, resources = measured(status_line)
     problems = table.check(case, SYSTEM, read(folder, f"O{number}.TXT") or b"",
                            read(folder, f"E{number}.TXT") or b"", status)
     for name, (before, after) in resources.items():
-        if before != after:
+        if before != after and name not in host_keeps:
             problems.append(f"{name}: {before} before the run, {after} after")
-    if expect_mode and mode != expect_mode:
-        problems.append(f"ran in mode {mode}, expected {expect_mode}")
     return problems
 
 
@@ -261,6 +271,8 @@ def main():
     parser.add_argument("--testrun")
     parser.add_argument("--table", action="append", default=[])
     parser.add_argument("--expect-mode")
+    parser.add_argument("--mode-probe")
+    parser.add_argument("--host-keeps", default="")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     where = machine(options.machine)
@@ -275,11 +287,21 @@ def main():
     tables = [t.split("=", 1) for t in options.table]
     with tempfile.TemporaryDirectory(prefix="tern-dos-") as folder:
         chosen, skipped = prepare(folder, tables, options.names, where.shell)
+        if options.expect_mode:
+            probe = os.path.basename(options.mode_probe).upper()
+            with open(os.path.join(folder, "RUN.BAT"), "a", newline="\r\n") as f:
+                f.write(f"{probe} mode > MODE.TXT\n")
         shutil.copy(options.testrun, os.path.join(folder, "TESTRUN.EXE"))
         where.run(folder)
         failed = 0
+        if options.expect_mode:
+            mode = (read(folder, "MODE.TXT") or b"").decode("latin-1").strip()
+            print(f"{'ok  ' if mode == options.expect_mode else 'FAIL'} the runtime chose "
+                  f"{mode or 'nothing'}" + ("" if mode == options.expect_mode
+                                              else f", expected {options.expect_mode}"))
+            failed += mode != options.expect_mode
         for number, case in enumerate(chosen):
-            problems = result(folder, number, case, options.expect_mode)
+            problems = result(folder, number, case, options.host_keeps.split(","))
             print(f"{'FAIL' if problems else 'ok  '} {case.name}" +
                   (f" ({case.where})" if problems else ""))
             for p in problems:

@@ -13,6 +13,7 @@ group: the shell and the command it runs.
 import argparse
 import os
 import pty
+import re
 import resource
 import select
 import signal
@@ -68,6 +69,13 @@ def wait(pid, deadline=10.0):
     raise AssertionError(f"still running after {deadline} s")
 
 
+# What qemu-user itself writes when its guest dies of a signal that dumps
+# core; it is the emulator's line, not the program's, and only a launched
+# run drops it.
+EMULATOR_NOTE = re.compile(rb"qemu: uncaught target signal [0-9]+ \([^)]*\) - core dumped\r\n")
+emulated = False
+
+
 def start(argv):
     pid, fd = pty.fork()
     if pid == 0:
@@ -81,6 +89,8 @@ def ended_by(pid, fd, key, number, name):
     nothing written after the key but the terminal's echo of it."""
     os.write(fd, key)
     rest = drain(fd)
+    if emulated:
+        rest = EMULATOR_NOTE.sub(b"", rest)
     try:
         status = wait(pid)
     finally:
@@ -162,6 +172,8 @@ def main():
     parser.add_argument("program")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
+    global emulated
+    emulated = bool(options.launcher)
     checks = [
         ("interrupt at the prompt", lambda: at_the_prompt(command)),
         ("interrupt during a command, interactive",

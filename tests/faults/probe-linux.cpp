@@ -47,7 +47,7 @@ void Illegal_Instruction() {
 #elif defined(__s390x__)
     asm volatile(".short 0");  // opcode 00 is never assigned to an instruction
 #else
-#error "no undefined instruction known for this processor"
+    __builtin_trap();  // elsewhere the compiler's trap, undefined on most
 #endif
 }
 

@@ -1,0 +1,37 @@
+// The program as a 32-bit DPMI client: the host's INT 31h services that
+// take the place of the gate, XMS and the processor's vectors.  Only in
+// the DPMI mode.
+#ifndef TERN_DOS_DPMI_HPP
+#define TERN_DOS_DPMI_HPP
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "real_mode.hpp"
+
+// Runs INT Number in real mode (function 0300h), on the program's own
+// real-mode stack, with Registers, which it updates.
+void Dpmi_Real_Interrupt(uint8_t number, Real_Registers& registers);
+
+// Calls the real-mode far routine at Target (function 0301h) likewise.
+void Dpmi_Real_Far_Call(uint32_t target, Real_Registers& registers);
+
+// A block of at least Size bytes, aligned to 16, from the host (function
+// 0501h); Size is set to its usable size.  Null when the host has no such
+// block or the runtime's table of blocks is full.
+void* Dpmi_Obtain(size_t& size);
+
+// Gives back a block that Dpmi_Obtain returned (function 0502h).
+void Dpmi_Give_Back(void* block);
+
+// Frees every block still held.
+void Dpmi_Release_All();
+
+// The largest block the host could give now, in KiB (function 0500h).
+uint32_t Dpmi_Free_Kilobytes();
+
+// Points the host's exception handlers and the breakpoint interrupt at
+// the runtime's fault report.  Called once by the C start-up.
+void Dpmi_Catch_Faults();
+
+#endif

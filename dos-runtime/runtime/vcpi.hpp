@@ -1,0 +1,17 @@
+// The VCPI client's extended memory: XMS blocks mapped into its linear
+// space through page tables of its own (page_tables.hpp), made of XMS
+// pages.  Only in the VCPI mode.
+#ifndef TERN_DOS_VCPI_HPP
+#define TERN_DOS_VCPI_HPP
+
+#include <stdint.h>
+
+// Maps Bytes bytes of physical memory from Physical on (both multiples of
+// 4096) at Physical + Map_Shift; that linear address, or 0 when no page
+// table can be made for it.
+uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes);
+
+// Unmaps everything Vcpi_Map mapped, before the memory goes back.
+void Vcpi_Unmap_All();
+
+#endif
