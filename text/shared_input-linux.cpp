@@ -12,8 +12,8 @@
 //   holds into a private pipe, the stream reads it from there, and the
 //   shell consumes from standard input only what it has used: at the next
 //   refill (the whole block is used by then), and before a command (up to
-//   the first byte unread).  It is consumed by splice(2) into /dev/null,
-//   which copies nothing.
+//   the first byte unread), by reading it into a scratch block: measured,
+//   that costs less than splice(2) into /dev/null.
 // - A terminal: a read returns at most one line, so the buffer never holds
 //   a byte of the next line.
 // - Anything else (a socket, a character device): one byte per read.
@@ -42,11 +42,12 @@ struct Shared {
     int descriptor = 0;
     Kind kind = Kind::Bytewise;
     size_t teed = 0;  // bytes of the pipe copied out but not yet consumed
-    int ahead_read = -1, ahead_write = -1, sink = -1;  // the private pipe, /dev/null
+    int ahead_read = -1, ahead_write = -1;  // the private pipe
 };
 
 Shared shared;
 char block[Block_Size];
+char scratch[Block_Size];
 
 Kind Kind_Of(int descriptor) {
     struct stat status;
@@ -76,29 +77,19 @@ ssize_t Blocking(Call call) {
 // Consumes Count bytes that the pipe still holds and the shell has used.
 bool Consume(size_t count) {
     while (count > 0) {
-        ssize_t done = splice(shared.descriptor, nullptr, shared.sink, nullptr, count, 0);
-        if (done <= 0) {
-            char scratch[4096];
-            done = read(shared.descriptor, scratch, count < sizeof scratch ? count : sizeof scratch);
-        }
+        ssize_t done = read(shared.descriptor, scratch, count < Block_Size ? count : Block_Size);
         if (done <= 0) return false;
         count -= static_cast<size_t>(done);
     }
     return true;
 }
 
-// The private pipe and /dev/null, made at the first read from a pipe, so
-// that a run that never reads pays nothing for them.
+// The private pipe, made at the first read from a pipe, so that a run that
+// never reads pays nothing for it.
 bool Ready_To_Look_Ahead() {
     if (shared.ahead_read != -1) return true;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    shared.sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (shared.sink == -1) {
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
     shared.ahead_read = ends[0];
     shared.ahead_write = ends[1];
     return true;
@@ -124,17 +115,21 @@ ssize_t Look_Ahead(char* buffer, size_t size) {
 }
 
 // The stream's read: a pipe that cannot be looked into (no descriptors
-// left for the private pipe) is read a byte at a time.
+// left for the private pipe, or a kernel whose tee refuses it) is read a
+// byte at a time.
 ssize_t Read(void*, char* buffer, size_t size) {
     if (shared.kind == Kind::Pipe && !Ready_To_Look_Ahead()) shared.kind = Kind::Bytewise;
-    if (shared.kind == Kind::Pipe) return Look_Ahead(buffer, size);
+    if (shared.kind == Kind::Pipe) {
+        ssize_t got = Look_Ahead(buffer, size);
+        if (got != -1 || errno != EINVAL) return got;
+        shared.kind = Kind::Bytewise;
+    }
     if (shared.kind == Kind::Bytewise) size = 1;
     return Blocking([=] { return read(shared.descriptor, buffer, size); });
 }
 
 // What the stream's buffer holds that the text layer has not taken.  The
-// reader pushes back only the character it has just read, which glibc
-// puts back into the buffer, so the buffer is all there is.
+// reader never pushes a character back, so the buffer is all there is.
 size_t Unread(FILE* stream) {
     return static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
 }

@@ -1,14 +1,25 @@
 #include "text_mode.hpp"
 
+#include <string.h>
+
+// Searched, not stepped through: a block without a carriage return (a file
+// with bare LF line ends) costs two searches and no move; otherwise each run
+// between carriage returns moves down whole.
 size_t Fold_Input(char* data, size_t length, bool& ended) {
-    size_t kept = 0;
-    for (size_t i = 0; i < length; ++i) {
-        char item = data[i];
-        if (item == Control_Z) {
-            ended = true;
-            break;
-        }
-        if (item != '\r') data[kept++] = item;
+    const void* end = memchr(data, Control_Z, length);
+    if (end != nullptr) {
+        length = static_cast<size_t>(static_cast<const char*>(end) - data);
+        ended = true;
+    }
+    const char* next = static_cast<const char*>(memchr(data, '\r', length));
+    if (next == nullptr) return length;
+    size_t kept = static_cast<size_t>(next - data);
+    for (size_t from = kept + 1; from < length;) {
+        next = static_cast<const char*>(memchr(data + from, '\r', length - from));
+        size_t run = (next == nullptr ? length : static_cast<size_t>(next - data)) - from;
+        memmove(data + kept, data + from, run);
+        kept += run;
+        from += run + 1;
     }
     return kept;
 }
