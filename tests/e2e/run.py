@@ -22,6 +22,7 @@ import os
 import resource
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -122,6 +123,14 @@ def run_case(case, system, arch, command, folder, tools):
         opened.append(stdin_source)
     elif stdin_kind == "file":
         stdin_source = os.open(stdin_path, os.O_RDONLY)
+        opened.append(stdin_source)
+    elif stdin_kind == "socket":
+        # One end of a socket pair that already holds all of the input.
+        ours, theirs = socket.socketpair()
+        ours.sendall(data)
+        ours.close()
+        stdin_source = os.dup(theirs.fileno())
+        theirs.close()
         opened.append(stdin_source)
     try:
         proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
