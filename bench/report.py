@@ -123,5 +123,6 @@ def render(rows, described, quick):
 def results_file(text):
     return ("# Benchmark results\n\n"
             "Written by `bench/run` (the full run); `bench/run --plot` draws\n"
-            "[the picture](lines.png) below.\n\n" + text +
+            "[the picture](lines.png) below; [ANALYSIS.md](ANALYSIS.md) says where\n"
+            "the cost goes and why a goal is missed.\n\n" + text +
             "\n![time against line length, and the cost per short line](lines.png)\n")
