@@ -1,6 +1,6 @@
-// The standard streams.  Input is read in blocks through the transfer
-// buffer into the stream's own buffer and folded there; output is expanded
-// into the transfer buffer and written at once, so it is never buffered.
+// The standard streams.  Input is read in blocks straight into the
+// stream's own buffer and folded there; output is expanded into the
+// transfer buffer and written at once, so it is never buffered.
 #include <stdio.h>
 #include <stdio_ext.h>
 #include <string.h>
@@ -58,17 +58,20 @@ void Note_Fill(FILE* stream, size_t got) {
     stream->placed = true;
 }
 
-// As large as the transfer buffer, so that each read fills it.
+// As large as the transfer buffer.  It lies in the program's image, below
+// 1 MiB, where DOS can read into it: the bytes are folded and scanned where
+// DOS put them.
 char input_buffer[Transfer_Block_Size];
 
 // Refills Stream's buffer; false at the end of input or when DOS fails.
 bool Fill(FILE* stream) {
+    uint32_t buffer = To_Linear(stream->buffer);
     while (!stream->ended && !stream->failed) {
-        size_t size = stream->size < Transfer_Size() ? stream->size : Transfer_Size();
         Real_Registers registers = Call_Registers(0x3f);
         registers.ebx = stream->handle;
-        registers.ecx = static_cast<uint32_t>(size);
-        registers.ds = Transfer_Segment();
+        registers.ecx = static_cast<uint32_t>(stream->size);
+        registers.ds = static_cast<uint16_t>(buffer >> 4);
+        registers.edx = buffer & 15;
         bool placed = Note_Fill_Start(stream);
         if (!Dos_Call(registers)) {
             stream->failed = true;
@@ -77,7 +80,6 @@ bool Fill(FILE* stream) {
         size_t got = registers.eax & 0xffff;
         if (placed) Note_Fill(stream, got);
         if (got == 0) stream->ended = true;
-        memcpy(stream->buffer, Transfer_Buffer(), got);
         stream->next = 0;
         stream->last = Fold_Input(stream->buffer, got, stream->cut);
         if (stream->cut) stream->ended = true;

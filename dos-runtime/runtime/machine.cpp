@@ -53,6 +53,16 @@ void* Extended_Obtain(size_t& size) {
     }
 }
 
+// The BIOS's memory is taken from the top down: the block taken next lies
+// below an arena, never after it.
+void* Extended_Extend(void* arena, size_t held, size_t& size) {
+    switch (tern_mode) {
+        case Mode_Raw_Bios: return nullptr;
+        case Mode_Dpmi: return Dpmi_Extend(arena, held, size);
+        default: return Xms_Extend(arena, held, size);
+    }
+}
+
 void Extended_Give_Back(void* arena) {
     switch (tern_mode) {
         case Mode_Raw_Bios: return Bios_Give_Back(arena);
