@@ -1,4 +1,5 @@
-"""The DOS build under DOSBox, measured in emulated time.
+"""The DOS build under DOSBox and on the QEMU machines of the DOS test kit,
+measured in emulated time.
 
 With fixed cycles DOSBox runs a set number of instructions per emulated
 millisecond, and its time-stamp counter (a Pentium's, hence the CPU type
@@ -10,8 +11,19 @@ DOSBox's own DOS, outside the emulated processor: they cost a call, not
 the copying.  Net of start-up: each round also runs each program on the
 exit line alone, which is subtracted.
 
+On the QEMU machines (one per mode: plain, xms, vcpi, dpmi, vcpi-dpmi)
+QEMU runs with -icount shift=0 (qemu-icount beside this file puts it on
+the kit's command line), so that its clock, and with it the time-stamp
+counter that CLOCK.COM reads, advances one nanosecond per guest
+instruction: a figure there is an instruction count, the DOS kernel's,
+the BIOS's and a DPMI host's included, and a mode switch costs what its
+instructions are.  The disk's replies arrive at the host's pace, so a
+boot's count varies a little with what the BIOS polls meanwhile.
+
 The check runs tern and the DOS limit through TESTRUN.EXE (standard error
-in a file, the exit status in another) and compares the bytes.
+in a file, the exit status in another) and compares the bytes; it runs
+under DOSBox, as the two programs write what DOS gives them on any
+machine.
 """
 import os
 import re
@@ -19,11 +31,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 from measure import Result, Run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import run_dos  # noqa: E402
+from dos_machines import machine_kit  # noqa: E402
 
 # The end-to-end tests' DOSBox with XMS, with a processor that has a
 # time-stamp counter; they and the benchmark run the same fixed cycles.
@@ -32,10 +46,18 @@ CYCLES_PER_MS = int(re.search(r"cycles=fixed ([0-9]+)", CONFIG).group(1))
 if "cputype=pentium_slow" not in CONFIG:
     raise SystemExit("the DOSBox configuration of tests/e2e/run_dos.py changed: see bench/dos.py")
 NAMES = {"tern": "TERN.EXE", "limit": "LIMIT.COM"}
+QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi")
+QEMU_WRAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "qemu-icount")
+INSTRUCTIONS_PER_SECOND = 1e9  # -icount shift=0: one emulated nanosecond each
+ALL_CPUS = os.sched_getaffinity(0)  # before the benchmark pins itself
 
 
 class Machine:
-    """A folder mounted as C: with the programs in it."""
+    """A folder mounted as C: with the programs in it, under DOSBox.  Rate:
+    clock counts per emulated second; Unit: what the clock counts."""
+    name = "dosbox"
+    rate = CYCLES_PER_MS * 1000.0
+    unit = "cycles"
 
     def __init__(self, tern, testrun, limit, clock):
         self.files = {"TERN.EXE": tern, "TESTRUN.EXE": testrun, "LIMIT.COM": limit,
@@ -66,8 +88,9 @@ class Machine:
         with open(path, "rb") as f:
             return f.read()
 
-    def run(self, lines):
-        """One DOSBox session running Lines as its batch file."""
+    def run(self, lines, disk_mb=0):
+        """One DOSBox session running Lines as its batch file (on the host's
+        folder: Disk_Mb, the size a disk would need, does not matter)."""
         with open(os.path.join(self.folder, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("@ECHO OFF\n" + "\n".join(lines) + "\n")
         with open(os.path.join(self.folder, "DOSBOX.CNF"), "w") as f:
@@ -76,6 +99,64 @@ class Machine:
         subprocess.run(["dosbox", "-conf", os.path.join(self.folder, "DOSBOX.CNF")],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
                        timeout=3600, check=False)
+
+
+class Qemu_Machine(Machine):
+    """The same on a QEMU machine of the kit, in configuration Config with
+    Memory MiB, its clock counting instructions."""
+    rate = INSTRUCTIONS_PER_SECOND
+    unit = "instr"
+
+    def __init__(self, kit, config, memory, files):
+        super().__init__(*files)
+        self.kit, self.name, self.memory = kit, config, memory
+
+    def run(self, lines, disk_mb=0):
+        with open(os.path.join(self.folder, "RUN.BAT"), "w", newline="\r\n") as f:
+            f.write("@ECHO OFF\n" + "\n".join(lines) + "\n")
+        command = [sys.executable, os.path.join(self.kit, "run"), "--config", self.name,
+                   "--folder", self.folder, "--batch", "RUN.BAT", "--memory", str(self.memory),
+                   "--timeout", "3600"] + (["--disk-mb", str(disk_mb)] if disk_mb else [])
+        # The counts do not depend on the host's pace, so the machines need
+        # not share the one CPU the benchmark is pinned to.
+        done = subprocess.run(command, env=dict(os.environ, QEMU=QEMU_WRAPPER),
+                              capture_output=True, check=False,
+                              preexec_fn=lambda: os.sched_setaffinity(0, ALL_CPUS))
+        if done.returncode != 0:
+            raise SystemExit(f"the {self.name} machine failed: {done.stderr.decode('latin-1')}")
+
+
+def qemu_kit():
+    """The DOS test kit's folder, or None (with a word on standard error)."""
+    kit = machine_kit()
+    if os.path.isfile(os.path.join(kit, "run")) and shutil.which("qemu-system-i386"):
+        return kit
+    print(f"bench: no DOS test machines in {kit} (or no qemu-system-i386), the QEMU rows "
+          "are left out", file=sys.stderr)
+    return None
+
+
+def on_each(items, work, at_once=4):
+    """Work(item) for every item, At_Once of them at a time, one thread
+    each: answers the results in the items' order."""
+    results = [None] * len(items)
+    failures = []
+    slots = threading.Semaphore(at_once)
+
+    def one(index):
+        with slots:
+            try:
+                results[index] = work(items[index])
+            except BaseException as failure:  # noqa: B902 - raised again below
+                failures.append(failure)
+    threads = [threading.Thread(target=one, args=(i,)) for i in range(len(items))]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    if failures:
+        raise failures[0]
+    return results
 
 
 def _outcome(machine, tag):
@@ -108,7 +189,8 @@ def check(machine, inputs):
 
 def measure(machine, loads, bare_path):
     """Loads: (workload, input path).  Answers, per workload, the Results
-    of tern and the limit, in emulated seconds."""
+    of tern and the limit, in emulated seconds (the machine's clock counts
+    over its Rate)."""
     machine.put("BARE.TXT", bare_path)
     lines, plan = ["CLOCK > T.TXT"], []
     for number, (load, path) in enumerate(loads):
@@ -124,12 +206,14 @@ def measure(machine, loads, bare_path):
     machine.run(lines)
     failed = machine.read("FAILED.TXT")
     if failed:
-        raise SystemExit(f"DOS runs ended with a status other than 0: {failed!r:.200}")
+        raise SystemExit(f"DOS runs on {machine.name} ended with a status other than 0: "
+                         f"{failed!r:.200}")
     stamps = [int(w, 16) for w in (machine.read("T.TXT") or b"").split()]
     if len(stamps) != len(plan) + 1:
-        raise SystemExit(f"DOSBox did not finish the measurement ({len(stamps)} clock readings)")
+        raise SystemExit(f"{machine.name} did not finish the measurement "
+                         f"({len(stamps)} clock readings)")
     results = [{n: Result(load.rounds) for n in NAMES} for load, _ in loads]
     for (number, name, slot, round_number), begin, end in zip(plan, stamps, stamps[1:]):
         getattr(results[number][name], slot)[round_number] = Run(
-            (end - begin) / (CYCLES_PER_MS * 1000.0), 0)
+            (end - begin) / machine.rate, 0)
     return results

@@ -10,15 +10,15 @@ OTHERS = ("literal",) + PEERS
 class Row:
     """One measured workload: its Results by program name, the cost per
     unit counted for some programs (Linux: instructions), and how its
-    times read (Wall_Net: wall time net of start-up; Emulated: DOSBox's
-    emulated time, net of start-up)."""
+    times read (Wall_Net: wall time net of start-up; Emulated: the DOS
+    machine whose emulated time it is, net of start-up)."""
 
-    def __init__(self, load, results, costs, cost_label, wall_net=False, emulated=False):
+    def __init__(self, load, results, costs, cost_label, wall_net=False, emulated=None):
         self.load, self.results, self.costs = load, results, costs
         self.cost_label, self.wall_net, self.emulated = cost_label, wall_net, emulated
 
     def net(self):
-        return self.wall_net or self.emulated
+        return self.wall_net or self.emulated is not None
 
     def median(self, name):
         result = self.results.get(name)
@@ -38,9 +38,9 @@ class Row:
         seconds = self.median(name)
         if not self.net() or not unit or seconds is None:
             return "-"
-        if self.emulated:
-            cycles = seconds * dos.CYCLES_PER_MS * 1000 / units
-            return f"{_figure(cycles)} cycles/{'char' if unit == 'byte' else unit}"
+        if self.emulated is not None:
+            counts = seconds * self.emulated.rate / units
+            return f"{_figure(counts)} {self.emulated.unit}/{'char' if unit == 'byte' else unit}"
         if unit == "line":
             return f"{_figure(seconds * 1e6 / units)} µs/line"
         return f"{_figure(seconds * 1e9 / units)} ns/byte"
@@ -102,22 +102,29 @@ goes first alternates); *tern / limit* is the median of the per-round
 ratios and *quartiles* their first and third quartile.  Times are medians
 in milliseconds: wall time from start to exit on Linux; under wine net of
 the run on the exit line alone (the start of the process); on DOS emulated
-time under DOSBox (fixed cycles, {cycles} per emulated ms), net of
-start-up.  Costs: on Linux the instructions callgrind counts in user space
-per line, per byte of a long line, per command (children not counted) or
-for the whole run (start-up), all net of the run on the exit line alone;
-under wine microseconds per line or nanoseconds per byte; on DOS emulated
-cycles per line or character.  The peer shells write no prompt and run
+time under DOSBox (fixed cycles, {cycles} per emulated ms) and on the QEMU
+machines of the DOS test kit, 16 MiB each (a clock that counts one
+nanosecond per guest instruction), net of start-up.  Costs: on Linux the
+instructions callgrind counts in user space per line, per byte of a long
+line, per command (children not counted) or for the whole run (start-up),
+all net of the run on the exit line alone; under wine microseconds per
+line or nanoseconds per byte; on DOS emulated cycles (DOSBox) or guest
+instructions (QEMU: the DOS kernel's, the BIOS's and the DPMI host's
+among them) per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
 resident size of tern over the rounds."""
 
 
-def render(rows, described, quick):
+def render(rows, described, quick, sections=()):
+    """The whole text; Sections: (title, table, how it is measured), each
+    after the rounds."""
     head = "\n".join(f"- {name}: {value}" for name, value in described if value)
     note = NOTES.format(cycles=dos.CYCLES_PER_MS)
     quick_note = ("\n\n(--quick: tiny inputs, one or two rounds; the figures mean nothing)"
                   if quick else "")
-    return (f"{head}\n\n{table(rows)}\n\n{note}\n\nRounds:\n{_rounds(rows)}{quick_note}\n")
+    more = "".join(f"\n## {title}\n\n{text}\n\n{how.strip()}\n" for title, text, how in sections)
+    return (f"{head}\n\n{table(rows)}\n\n{note}\n\nRounds:\n{_rounds(rows)}{quick_note}\n"
+            + more)
 
 
 def results_file(text):

@@ -15,6 +15,7 @@ instead (plot.py).  Before any timing, the reference programs of each
 system must write what tern writes.
 """
 import argparse
+import copy
 import glob
 import os
 import shutil
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check  # noqa: E402
 import dos  # noqa: E402
 import instructions  # noqa: E402
+import longest  # noqa: E402
 import machine  # noqa: E402
 import measure  # noqa: E402
 import report  # noqa: E402
@@ -121,17 +123,45 @@ def _dos_file(build, name):
     return found[0]
 
 
+DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM")
+LONGEST_NAME = "dos, the longest line"
+
+
 def run_dos(loads, build, folder):
-    files = [_dos_file(build, n) for n in ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM")]
+    """DOSBox's rows, then each QEMU machine's rows, the machines at once."""
+    files = [_dos_file(build, n) for n in DOS_FILES]
+    inputs = _inputs_of(loads, folder, "dos")
+    bare = _write_input(folder, "dosbare", exit_only)
     with dos.Machine(*files) as box:
-        inputs = _inputs_of(loads, folder, "dos")
         small = check.small_inputs(folder, "dossmall", commands=False)
         count = dos.check(box, [(l.name, p) for l, p in inputs] + small)
         print(f"check: the DOS limit wrote what tern wrote on {count} inputs", file=sys.stderr)
-        print("  dos workloads ...", file=sys.stderr, flush=True)
-        bare = _write_input(folder, "dosbare", exit_only)
-        results = dos.measure(box, inputs, bare)
-    return [report.Row(load, r, {}, "", emulated=True) for (load, _), r in zip(inputs, results)]
+        print("  dos workloads under DOSBox ...", file=sys.stderr, flush=True)
+        rows = [report.Row(load, r, {}, "", emulated=box)
+                for (load, _), r in zip(inputs, dos.measure(box, inputs, bare))]
+    kit = dos.qemu_kit()
+    if kit is None:
+        return rows
+    print(f"  dos workloads on {', '.join(dos.QEMU_CONFIGS)} ...", file=sys.stderr, flush=True)
+
+    def on(machine):
+        with machine:
+            return machine, dos.measure(machine, inputs, bare)
+    machines = [dos.Qemu_Machine(kit, config, 16, files) for config in dos.QEMU_CONFIGS]
+    for machine, results in dos.on_each(machines, on):
+        for (load, _), r in zip(inputs, results):
+            named = copy.copy(load)
+            named.name = load.name.replace("dos,", f"dos on {machine.name},", 1)
+            rows.append(report.Row(named, r, {}, "", emulated=machine))
+    return rows
+
+
+def run_longest(build):
+    """The table of the longest line per DOS machine and memory size."""
+    print(f"  {LONGEST_NAME} on DOSBox and the QEMU machines ...", file=sys.stderr, flush=True)
+    found = longest.measure(dos.qemu_kit(), [_dos_file(build, n) for n in DOS_FILES],
+                            [_dos_file(build, n) for n in ("LINE.COM", "MEMFREE.COM")])
+    return longest.table(found)
 
 
 def main():
@@ -167,7 +197,11 @@ def main():
                               folder)
         if options.dos and pick(dos_workloads(options.quick)):
             rows += run_dos(pick(dos_workloads(options.quick)), options.dos, folder)
-    text = report.render(rows, described, options.quick)
+    sections = []
+    if options.dos and not options.quick and options.only in LONGEST_NAME:
+        sections.append((LONGEST_NAME.replace("dos, t", "DOS: t"), run_longest(options.dos),
+                         longest.__doc__))
+    text = report.render(rows, described, options.quick, sections)
     print(text)
     if options.results:
         with open(options.results, "w") as f:

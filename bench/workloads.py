@@ -137,11 +137,12 @@ def win32_workloads(quick):
 
 
 def dos_workloads(quick):
-    """The DOS build under DOSBox, in emulated time, net of start-up."""
+    """The DOS build under DOSBox and on the QEMU machines, in emulated
+    time, net of start-up."""
     pair = ("tern", "limit")
     if quick:
-        return [_long(3000, 1, 0, goal=3.0, system="dos", programs=pair, net=True),
-                _short(100, 1, 3.0, system="dos", programs=pair, net=True)]
-    return [_long(3000000, 3, 0, goal=3.0, system="dos", programs=pair, net=True),
-            _short(200000, 3, 3.0, system="dos", programs=pair, net=True,
+        return [_long(3000, 1, 0, goal=2.0, system="dos", programs=pair, net=True),
+                _short(100, 1, 2.0, system="dos", programs=pair, net=True)]
+    return [_long(3000000, 3, 0, goal=2.0, system="dos", programs=pair, net=True),
+            _short(200000, 3, 2.0, system="dos", programs=pair, net=True,
                    count_name="200,000")]

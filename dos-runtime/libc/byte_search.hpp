@@ -6,47 +6,68 @@
 #include <stddef.h>
 #include <stdint.h>
 
+typedef uint32_t __attribute__((may_alias)) Search_Word;
+
 // Bytes of a word that equal zero: each such byte's top bit is set in the
 // answer (and possibly that of a 0x01 byte above a zero one, which the
-// callers' byte-by-byte look at the word sorts out); no other bit is.
+// callers' byte-by-byte look sorts out); non-zero exactly when one is zero.
 inline uint32_t Zero_Bytes(uint32_t x) { return (x - 0x01010101u) & ~x & 0x80808080u; }
 
-// The first of the Length bytes at Data that equals First or Second (as
-// unsigned chars), or null.  Reads none of the bytes after the Length.
-//
-// Four bytes at a time once the address is aligned: the word XOR a byte
-// repeated has a zero byte exactly where that byte occurs, which
-// Zero_Bytes shows.  The bytes of that word are then looked at one by
-// one.  Aligned reads never cross into a page or segment end the Length
-// does not reach.
-inline const unsigned char* Find_Either(const void* data, int first, int second, size_t length) {
-    typedef uint32_t __attribute__((may_alias)) Word;
+// The place of the first (lowest) byte that Zero_Bytes flags, which is a
+// true zero: a false flag only ever lies above one.
+inline size_t First_Byte(uint32_t flags) { return static_cast<size_t>(__builtin_ctz(flags)) / 8; }
+
+// Likewise non-zero exactly when a byte of the word is below 0x20.
+inline uint32_t Control_Bytes(uint32_t x) { return (x - 0x20202020u) & ~x & 0x80808080u; }
+
+// The searches go eight bytes at a time once the address is aligned, two
+// aligned words per step, and look at the bytes one by one only where a
+// step shows a candidate; aligned reads never cross into a page or segment
+// end that the Length does not reach, and no byte after the Length is read.
+
+// The first of the Length bytes at Data that equals Value (as an unsigned
+// char), or null.  The word XOR the byte repeated has a zero byte exactly
+// where the byte occurs.
+inline const unsigned char* Find_Byte(const void* data, int value, size_t length) {
     const auto* at = static_cast<const unsigned char*>(data);
-    const auto one = static_cast<unsigned char>(first), other = static_cast<unsigned char>(second);
-    for (; length != 0 && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at, --length)
-        if (*at == one || *at == other) return at;
-    const uint32_t ones = one * 0x01010101u, others = other * 0x01010101u;
-    for (; length >= 4; at += 4, length -= 4) {
-        uint32_t word = *reinterpret_cast<const Word*>(at);
-        if ((Zero_Bytes(word ^ ones) | Zero_Bytes(word ^ others)) != 0) break;
+    const unsigned char* end = at + length;
+    const auto byte = static_cast<unsigned char>(value);
+    for (; at != end && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at)
+        if (*at == byte) return at;
+    const uint32_t repeated = byte * 0x01010101u;
+    for (size_t steps = static_cast<size_t>(end - at) / 8; steps != 0; --steps, at += 8) {
+        const auto* words = reinterpret_cast<const Search_Word*>(at);
+        uint32_t low = Zero_Bytes(words[0] ^ repeated), high = Zero_Bytes(words[1] ^ repeated);
+        if ((low | high) == 0) continue;
+        return low != 0 ? at + First_Byte(low) : at + 4 + First_Byte(high);
     }
-    for (; length != 0; ++at, --length)
-        if (*at == one || *at == other) return at;
+    for (; at != end; ++at)
+        if (*at == byte) return at;
     return nullptr;
 }
 
-// The first of the Length bytes at Data that equals Value, or null.
-inline const unsigned char* Find_Byte(const void* data, int value, size_t length) {
-    typedef uint32_t __attribute__((may_alias)) Word;
+// The first of the Length bytes at Data that equals First or Second, both
+// control characters (below 0x20), or null.  A step without any control
+// character, as most steps of text are, costs one test; one with another
+// control character (a line feed, as a rule) one more.
+inline const unsigned char* Find_Control(const void* data, unsigned char first,
+                                         unsigned char second, size_t length) {
     const auto* at = static_cast<const unsigned char*>(data);
-    const auto byte = static_cast<unsigned char>(value);
-    for (; length != 0 && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at, --length)
-        if (*at == byte) return at;
-    const uint32_t repeated = byte * 0x01010101u;
-    for (; length >= 4; at += 4, length -= 4)
-        if (Zero_Bytes(*reinterpret_cast<const Word*>(at) ^ repeated) != 0) break;
-    for (; length != 0; ++at, --length)
-        if (*at == byte) return at;
+    const unsigned char* end = at + length;
+    for (; at != end && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at)
+        if (*at == first || *at == second) return at;
+    const uint32_t firsts = first * 0x01010101u, seconds = second * 0x01010101u;
+    for (size_t steps = static_cast<size_t>(end - at) / 8; steps != 0; --steps, at += 8) {
+        const auto* words = reinterpret_cast<const Search_Word*>(at);
+        if ((Control_Bytes(words[0]) | Control_Bytes(words[1])) == 0) continue;
+        if ((Zero_Bytes(words[0] ^ firsts) | Zero_Bytes(words[0] ^ seconds) |
+             Zero_Bytes(words[1] ^ firsts) | Zero_Bytes(words[1] ^ seconds)) == 0)
+            continue;
+        for (size_t i = 0; i < 8; ++i)
+            if (at[i] == first || at[i] == second) return at + i;
+    }
+    for (; at != end; ++at)
+        if (*at == first || *at == second) return at;
     return nullptr;
 }
 

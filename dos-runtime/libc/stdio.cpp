@@ -88,22 +88,41 @@ bool Fill(FILE* stream) {
     return false;
 }
 
+// One DOS write of Length bytes at linear address Linear (below 1 MiB);
+// false, with the error flag set, when it fails or falls short.
+bool Write_Block(FILE* stream, uint32_t linear, size_t length) {
+    Real_Registers registers = Call_Registers(0x40);
+    registers.ebx = stream->handle;
+    registers.ecx = static_cast<uint32_t>(length);
+    registers.ds = static_cast<uint16_t>(linear >> 4);
+    registers.edx = linear & 15;
+    if (Dos_Call(registers) && (registers.eax & 0xffff) == length) return true;
+    stream->failed = true;
+    return false;
+}
+
+// Whether Length bytes of Text hold no line feed and lie below 1 MiB, as
+// the program's own texts do (the prompt): DOS then takes them from where
+// they are, without a copy.
+bool Writable_As_It_Is(const char* text, size_t length) {
+    uint32_t linear = To_Linear(text);
+    if (length > Transfer_Size() || linear >= 0x100000 - length) return false;
+    for (const char* end = text + length; text != end; ++text)
+        if (*text == '\n') return false;
+    return true;
+}
+
 // Writes Length bytes of Text to Stream in text mode; the number of bytes
 // of Text that reached DOS.  A short or failed write sets the error flag.
 size_t Write_Text(FILE* stream, const char* text, size_t length) {
+    if (Writable_As_It_Is(text, length))
+        return Write_Block(stream, To_Linear(text), length) ? length : 0;
     size_t used = 0;
     while (used < length) {
         size_t produced;
         size_t consumed = Expand_Output(text + used, length - used, Transfer_Buffer(),
                                         Transfer_Size(), produced);
-        Real_Registers registers = Call_Registers(0x40);
-        registers.ebx = stream->handle;
-        registers.ecx = static_cast<uint32_t>(produced);
-        registers.ds = Transfer_Segment();
-        if (!Dos_Call(registers) || (registers.eax & 0xffff) != produced) {
-            stream->failed = true;
-            break;
-        }
+        if (!Write_Block(stream, To_Linear(Transfer_Buffer()), produced)) break;
         used += consumed;
     }
     return used;

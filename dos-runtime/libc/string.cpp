@@ -5,9 +5,14 @@
 
 #include "byte_search.hpp"
 
+// Whole words first: a quarter of the steps.
 void* memcpy(void* target, const void* source, size_t length) {
     void* to = target;
-    asm volatile("rep movsb" : "+D"(to), "+S"(source), "+c"(length) : : "memory");
+    size_t words = length / 4, rest = length % 4;
+    asm volatile("rep movsl\n\tmovl %3, %%ecx\n\trep movsb"
+                 : "+D"(to), "+S"(source), "+c"(words)
+                 : "r"(rest)
+                 : "memory");
     return target;
 }
 

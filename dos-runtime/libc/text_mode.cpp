@@ -11,7 +11,7 @@ size_t Fold_Input(char* data, size_t length, bool& ended) {
     size_t kept = 0, from = 0;
     for (;;) {
         const char* stop =
-            reinterpret_cast<const char*>(Find_Either(data + from, '\r', Control_Z, length - from));
+            reinterpret_cast<const char*>(Find_Control(data + from, '\r', Control_Z, length - from));
         size_t run = (stop == nullptr ? length : static_cast<size_t>(stop - data)) - from;
         if (kept != from) memmove(data + kept, data + from, run);
         kept += run;
@@ -28,18 +28,20 @@ size_t Fold_Input(char* data, size_t length, bool& ended) {
 // A line feed goes out only when both of its bytes fit, so that the CR LF
 // pair is never split between two writes.
 size_t Expand_Output(const char* text, size_t length, char* out, size_t room, size_t& produced) {
-    size_t used = 0, stored = 0;
-    while (used < length) {
-        char item = text[used];
+    const char* from = text;
+    const char* end = text + length;
+    char* to = out;
+    char* full = out + room;
+    for (; from != end; ++from) {
+        char item = *from;
         if (item == '\n') {
-            if (room - stored < 2) break;
-            out[stored++] = '\r';
-        } else if (stored == room) {
+            if (full - to < 2) break;
+            *to++ = '\r';
+        } else if (to == full) {
             break;
         }
-        out[stored++] = item;
-        ++used;
+        *to++ = item;
     }
-    produced = stored;
-    return used;
+    produced = static_cast<size_t>(to - out);
+    return static_cast<size_t>(from - text);
 }

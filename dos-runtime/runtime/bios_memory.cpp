@@ -26,6 +26,19 @@ uint32_t Bios_Memory::Take(size_t& size) {
     return floor_;
 }
 
+uint32_t Bios_Memory::Extend_Down(uint32_t linear, size_t& size) {
+    if (count_ == 0 || blocks_[count_ - 1].start != linear || size > UINT32_MAX - Unit) return 0;
+    Block& block = blocks_[count_ - 1];
+    uint32_t need = (static_cast<uint32_t>(size) + Unit - 1) / Unit * Unit;
+    if (need <= block.size) return 0;
+    if (floor_ - base_ < need - block.size) return 0;
+    floor_ -= need - block.size;
+    block.start = floor_;
+    block.size = need;
+    size = need;
+    return floor_;
+}
+
 void Bios_Memory::Give_Back(uint32_t linear) {
     for (size_t i = 0; i < count_; ++i)
         if (blocks_[i].start == linear) blocks_[i].held = false;

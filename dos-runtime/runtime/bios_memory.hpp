@@ -27,6 +27,11 @@ public:
     // memory or no entry of the table is left.
     uint32_t Take(size_t& size);
 
+    // Grows the lowest block, at Linear, downwards to at least Size bytes,
+    // Size set to its size: its new start, or 0 (the block as it was) when
+    // it is not the lowest or the memory below it is too small.
+    uint32_t Extend_Down(uint32_t linear, size_t& size);
+
     // Gives back the block at Linear that Take returned.  The memory the
     // others may use grows again once nothing below it is held.
     void Give_Back(uint32_t linear);

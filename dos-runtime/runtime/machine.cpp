@@ -3,6 +3,8 @@
 // asm/interrupts.asm, reached through the gate's far call.
 #include "machine.hpp"
 
+#include <string.h>
+
 #include "bios_memory.hpp"
 #include "dpmi.hpp"
 #include "vcpi.hpp"
@@ -31,6 +33,16 @@ void* Bios_Obtain(size_t& size) {
     return linear == 0 ? nullptr : From_Linear(linear);
 }
 
+// The lowest block grows downwards, so the bytes move down with it: one
+// copy, within the block, no second block.
+void* Bios_Extend(void* arena, size_t held, size_t& size) {
+    uint32_t linear = Bios().Extend_Down(To_Linear(arena), size);
+    tern_bios_kilobytes = Bios().Free_Kilobytes();
+    if (linear == 0) return nullptr;
+    memmove(From_Linear(linear), arena, held);
+    return From_Linear(linear);
+}
+
 void Bios_Give_Back(void* block) {
     Bios().Give_Back(To_Linear(block));
     tern_bios_kilobytes = Bios().Free_Kilobytes();
@@ -53,11 +65,9 @@ void* Extended_Obtain(size_t& size) {
     }
 }
 
-// The BIOS's memory is taken from the top down: the block taken next lies
-// below an arena, never after it.
 void* Extended_Extend(void* arena, size_t held, size_t& size) {
     switch (tern_mode) {
-        case Mode_Raw_Bios: return nullptr;
+        case Mode_Raw_Bios: return Bios_Extend(arena, held, size);
         case Mode_Dpmi: return Dpmi_Extend(arena, held, size);
         default: return Xms_Extend(arena, held, size);
     }

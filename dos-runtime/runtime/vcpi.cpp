@@ -48,3 +48,5 @@ void Vcpi_Unmap_All() {
 uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes) {
     return Tables().Map(physical, bytes) ? physical + Map_Shift : 0;
 }
+
+bool Vcpi_Prepare(uint32_t physical, uint32_t bytes) { return Tables().Prepare(physical, bytes); }

@@ -11,6 +11,10 @@
 // table can be made for it.
 uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes);
 
+// Makes the page tables for a later Vcpi_Map of Bytes bytes from Physical
+// on, now; false when one cannot be made.
+bool Vcpi_Prepare(uint32_t physical, uint32_t bytes);
+
 // Unmaps everything Vcpi_Map mapped, before the memory goes back.
 void Vcpi_Unmap_All();
 

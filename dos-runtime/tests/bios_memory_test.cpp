@@ -42,6 +42,22 @@ TEST_F(Bios_Memory_Test, GrowsBackOnlyWhenNothingBelowIsHeld) {
     EXPECT_EQ(memory.Free_Kilobytes(), 31u * 1024);
 }
 
+// Only the lowest block grows, downwards, into the memory below it.
+TEST_F(Bios_Memory_Test, TheLowestBlockGrowsDownwards) {
+    uint32_t high = Take(8192), low = Take(8192);
+    size_t size = 8192;
+    EXPECT_EQ(memory.Extend_Down(high, size), 0u);
+    size = 3 * 4096 + 1;
+    uint32_t grown = memory.Extend_Down(low, size);
+    EXPECT_EQ(grown, low - 2 * Bios_Memory::Unit);
+    EXPECT_EQ(size, 4u * Bios_Memory::Unit);
+    EXPECT_EQ(memory.Free_Kilobytes(), (grown - Base) / 1024);
+    size = Top - Base;
+    EXPECT_EQ(memory.Extend_Down(grown, size), 0u);
+    memory.Give_Back(grown);
+    EXPECT_EQ(memory.Free_Kilobytes(), (high - Base) / 1024);
+}
+
 TEST_F(Bios_Memory_Test, RefusesWhatDoesNotFitWithoutWrapping) {
     EXPECT_EQ(Take(Top - Base + 1), 0u);
     EXPECT_EQ(Take(static_cast<size_t>(UINT32_MAX)), 0u);

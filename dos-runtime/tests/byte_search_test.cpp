@@ -39,7 +39,7 @@ TEST(Find_Byte, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
     // Bytes that trip a careless word test: the byte's neighbours in value,
     // 0x80 and 0xff, and zero.
     const unsigned char fill[] = {0x00, 0x01, 0x7f, 0x80, 0x81, 0xfe, 0xff, 'a', 'b'};
-    for (size_t length = 0; length <= 24; ++length)
+    for (size_t length = 0; length <= 40; ++length)
         for (size_t tail_gap = 0; tail_gap < 4; ++tail_gap) {
             unsigned char* data = guard.End() - tail_gap - length;
             for (unsigned char wanted : fill)
@@ -63,13 +63,14 @@ TEST(Find_Byte, TakesTheValueAsAnUnsignedCharAndFindsTheFirst) {
     EXPECT_EQ(Find_Byte(text, 'z', 5), nullptr);
 }
 
-// The two-byte search, each of the pair placed alone and both together in
-// either order, over the same fills, alignments and lengths.
-TEST(Find_Either, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
+// The search for two control characters, each of the pair placed alone and
+// both together in either order, among other control characters, over the
+// same alignments and lengths.
+TEST(Find_Control, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
     Guarded_Bytes guard;
     const unsigned char fill[] = {0x00, 0x01, 0x0c, 0x0e, 0x19, 0x1b, 0x80, 0xff, 'a'};
     const unsigned char one = '\r', other = 0x1a;
-    for (size_t length = 0; length <= 24; ++length)
+    for (size_t length = 0; length <= 40; ++length)
         for (size_t tail_gap = 0; tail_gap < 4; ++tail_gap) {
             unsigned char* data = guard.End() - tail_gap - length;
             for (size_t at = 0; at <= length; ++at)
@@ -80,7 +81,7 @@ TEST(Find_Either, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
                     const unsigned char* plain = Plain_Search(data, one, length);
                     const unsigned char* also = Plain_Search(data, other, length);
                     if (plain == nullptr || (also != nullptr && also < plain)) plain = also;
-                    ASSERT_EQ(Find_Either(data, one, other, length), plain)
+                    ASSERT_EQ(Find_Control(data, one, other, length), plain)
                         << "length " << length << ", at " << at << " and " << second;
                 }
         }
