@@ -4,11 +4,22 @@
 ; DOS does not know of.
 ;
 ; Both DOS handlers run in real mode, called by DOS in the middle of a DOS
-; call that the gate made.  Ctrl-C ends the program DOS's way, but first
-; gives back the extended memory, which DOS knows nothing of; the critical
-; error fails the DOS call, which the runtime then reports like any failed
-; call, instead of DOS's "Abort" ending the program with the memory still
-; held.  DOS puts both vectors back from the PSP when the program ends.
+; call, in every mode: a DPMI client points the real-mode vectors at them
+; itself once it runs (runtime/dpmi.cpp), past the host's reflection to
+; protected mode, where a client may not end.  Ctrl-C during the program's
+; own call makes that call return failed and sets tern_interrupted; the
+; runtime then ends the program with status 0, as DOS would, but its own
+; way, which gives back everything in every mode.  A critical error fails
+; the call where DOS allows that; where it does not, the handler fails the
+; program's own call itself instead of DOS's "Abort", which would end the
+; program behind the runtime's back.  The runtime then reports the failed
+; call like any other.  DOS puts both vectors back from the PSP when the
+; program ends.
+;
+; Both know the program's own call by the stack: DOS runs the handlers on
+; the stack the call was made on, just above the call's interrupt frame,
+; and the program's calls (through the gate or the DPMI host) are made on
+; the real-mode stack, at tern_real_ss:tern_real_sp.
 ;
 ; A child started by EXEC inherits both vectors until it sets its own, so
 ; either handler may run while the child is the current program: then DOS
@@ -20,6 +31,7 @@ global install_dos_handlers, hook_int15
 
 section .data16
 tern_xms_handles:       times XMS_HANDLE_COUNT dw 0
+tern_interrupted        db 0        ; 1 once Ctrl-C stopped the program's call
 tern_bios_kilobytes     dd 0        ; what INT 15h reports while hooked
 old_int15               dd 0        ; 0 while not hooked
 
@@ -28,10 +40,10 @@ bits 16
 ; Called once by the start-up with DS at the load segment.
 install_dos_handlers:
         mov     ax, 0x2523
-        mov     dx, on_control_c
+        mov     dx, tern_control_c
         int     0x21
         mov     ax, 0x2524
-        mov     dx, on_critical_error
+        mov     dx, tern_critical_error
         int     0x21
         ret
 
@@ -146,21 +158,70 @@ release_if_ending:
         pop     ax
         ret
 
-; Returns with the carry set: DOS ends the current program.
-on_control_c:
-        call    release_if_ending
+; ZF set when DOS called the handler on the stack of the program's own
+; call with %1 bytes of its own above the call's interrupt frame.  Changes
+; only the flags.
+%macro on_own_call_stack 1
+        push    ax
+        mov     ax, ss
+        cmp     ax, [cs:tern_real_ss]
+        jne     %%done
+        mov     ax, sp
+        add     ax, 2 + %1 + 6
+        cmp     ax, [cs:tern_real_sp]
+%%done: pop     ax
+%endmacro
+
+; Above DOS's own interrupt frame lies the program's call's.  Anything
+; else (a child's call) DOS ends (carry set), after the memory goes back
+; if the program ending is this one.
+tern_control_c:
+        on_own_call_stack 6
+        jne     .end
+        mov     byte [cs:tern_interrupted], 1
+        add     sp, 6
+        jmp     fail_the_call
+.end:   call    release_if_ending
         stc
         retf
 
+; Returns from the call whose interrupt frame is on top of the stack with
+; the carry set.
+fail_the_call:
+        push    bp
+        mov     bp, sp
+        or      byte [bp + 6], 1
+        pop     bp
+        iret
+
 ; AL = 3: fail the call that met the error.  Where DOS does not allow
-; failing it (AH bit 3 clear), it would turn Fail into Abort, which ends
-; the current program without INT 23h: the memory goes back first, and
-; the answer says Abort (AL = 2) as it stands.
-on_critical_error:
+; failing it (AH bit 3 clear), the program's own call is failed here:
+; above DOS's frame lie the call's registers (AX, BX, CX, DX, SI, DI, BP,
+; DS, ES), then its interrupt frame; AX becomes the extended error, 13h
+; plus the error code DI holds.  A child's call gets Abort, which ends the
+; child; in the program's own call where the stack is not as expected,
+; Abort ends the program too, with the memory given back first.
+tern_critical_error:
         test    ah, 0x08
-        jz      .abort
+        jz      .no_fail
         mov     al, 3
         iret
+.no_fail:
+        on_own_call_stack 6 + 18
+        jne     .abort
+        mov     ax, di
+        add     sp, 6 + 2
+        pop     bx
+        pop     cx
+        pop     dx
+        pop     si
+        pop     di
+        pop     bp
+        pop     ds
+        pop     es
+        xor     ah, ah
+        add     ax, 0x13
+        jmp     fail_the_call
 .abort: call    release_if_ending
         mov     al, 2
         iret

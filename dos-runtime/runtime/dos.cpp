@@ -2,6 +2,7 @@
 #include "dos.hpp"
 
 #include "layout.hpp"
+#include "machine.hpp"
 
 // Function 4Ch never returns; the loops tell the compiler so.
 void Dos_End_Program(int status) {
@@ -12,6 +13,14 @@ void Dos_End_From_Real_Mode(int status) {
     Real_Registers end = Call_Registers(0x4c);
     end.eax |= static_cast<uint32_t>(status) & 0xff;
     for (;;) Real_Mode_Interrupt(0x21, end);
+}
+
+bool Dos_Interrupted() { return tern_interrupted != 0; }
+
+void Dos_End_Interrupted() {
+    tern_interrupted = 0;
+    Release_Machine();
+    Dos_End_Program(0);
 }
 
 uint16_t Psp_Segment() { return tern_psp_segment; }

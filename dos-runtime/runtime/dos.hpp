@@ -13,10 +13,18 @@
 // at 81h, the carriage return that ends it among them.
 const size_t Command_Tail_Room = 126;
 
+// Ends the program after Ctrl-C stopped its DOS call: everything goes
+// back, and the status is 0, as where DOS ends a program on Ctrl-C.
+[[noreturn]] void Dos_End_Interrupted();
+
+// Whether Ctrl-C stopped the last DOS call (asm/interrupts.asm).
+bool Dos_Interrupted();
+
 // Runs INT 21h with Registers (see Call_Registers); true unless DOS set
-// the carry flag.
+// the carry flag.  Ctrl-C during the call ends the program.
 inline bool Dos_Call(Real_Registers& registers) {
     Real_Mode_Interrupt(0x21, registers);
+    if (Dos_Interrupted()) Dos_End_Interrupted();
     return (registers.flags & Carry_Flag) == 0;
 }
 

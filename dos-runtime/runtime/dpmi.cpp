@@ -113,10 +113,25 @@ uint32_t Dpmi_Free_Kilobytes() {
     return information[0] / 1024;
 }
 
+// The host points the real-mode Ctrl-C and critical-error vectors at its
+// own reflection to protected mode while a client runs (function 0201h
+// does not change that), where the client may neither end nor fail the
+// DOS call in progress.  The vector table itself is the real-mode
+// interface, so the handlers go there, as in every other mode
+// (asm/interrupts.asm); DOS puts back the vectors of the PSP at the end.
+namespace {
+
+void Take_Dos_Handlers() {
+    auto* vectors = static_cast<volatile uint32_t*>(From_Linear(0));
+    uint32_t segment = static_cast<uint32_t>(tern_load_segment) << 16;
+    vectors[0x23] = segment | static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_control_c));
+    vectors[0x24] = segment | static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_critical_error));
+}
+
 // A vector the host does not let a client handle is left to the host.
 // The breakpoint instruction is a software interrupt under DPMI, so its
 // protected-mode vector goes to the same report (function 0205h).
-void Dpmi_Catch_Faults() {
+void Catch_Faults() {
     uint32_t entries = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_dpmi_exceptions));
     for (uint32_t vector = 0; vector < Exception_Count; ++vector) {
         Int31 set{0x0203};
@@ -128,4 +143,11 @@ void Dpmi_Catch_Faults() {
     breakpoint.ebx = 3, breakpoint.ecx = tern_code_selector;
     breakpoint.edx = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_dpmi_breakpoint));
     Call(breakpoint);
+}
+
+}  // namespace
+
+void Dpmi_Begin() {
+    Take_Dos_Handlers();
+    Catch_Faults();
 }

@@ -34,8 +34,10 @@ uint32_t Dpmi_Free_Kilobytes();
 // Ends the client in protected mode, where its host sees it end.
 [[noreturn]] void Dpmi_End(int status);
 
-// Points the host's exception handlers and the breakpoint interrupt at
-// the runtime's fault report.  Called once by the C start-up.
-void Dpmi_Catch_Faults();
+// Points the real-mode Ctrl-C and critical-error vectors at the runtime's
+// handlers, past the host, and the host's exception handlers and the
+// breakpoint interrupt at the runtime's fault report.  Called once by the
+// C start-up.
+void Dpmi_Begin();
 
 #endif

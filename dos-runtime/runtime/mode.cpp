@@ -18,7 +18,7 @@ void Nothing() {}
 void* Xms_Obtain_Unmapped(size_t& size) { return Xms_Obtain(size, nullptr); }
 
 constexpr Mode_Services Dpmi_Services = {
-    "dpmi", Dpmi_Catch_Faults, Dpmi_Real_Interrupt, Dpmi_Real_Far_Call, Dpmi_Obtain,
+    "dpmi", Dpmi_Begin, Dpmi_Real_Interrupt, Dpmi_Real_Far_Call, Dpmi_Obtain,
     Dpmi_Give_Back, Dpmi_Free_Kilobytes, Dpmi_Release_All, Dpmi_End};
 constexpr Mode_Services Vcpi_Services = {
     "vcpi", Nothing, Gate_Real_Interrupt, Gate_Real_Far_Call, Vcpi_Obtain,
