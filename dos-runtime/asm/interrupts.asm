@@ -174,13 +174,18 @@ release_if_ending:
 
 ; Above DOS's own interrupt frame lies the program's call's.  Anything
 ; else (a child's call) DOS ends (carry set), after the memory goes back
-; if the program ending is this one.
+; if the program ending is this one.  Once the program is ending on
+; Ctrl-C, DOS's calls go on (IRET: DOS makes the call again), so that it
+; ends its own way.
 tern_control_c:
+        cmp     byte [cs:tern_interrupted], 0
+        jne     .again
         on_own_call_stack 6
         jne     .end
         mov     byte [cs:tern_interrupted], 1
         add     sp, 6
         jmp     fail_the_call
+.again: iret
 .end:   call    release_if_ending
         stc
         retf

@@ -18,7 +18,6 @@ void Dos_End_From_Real_Mode(int status) {
 bool Dos_Interrupted() { return tern_interrupted != 0; }
 
 void Dos_End_Interrupted() {
-    tern_interrupted = 0;
     Release_Machine();
     Dos_End_Program(0);
 }
