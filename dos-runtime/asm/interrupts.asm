@@ -17,9 +17,14 @@
 ; program ends.
 ;
 ; Both know the program's own call by the stack: DOS runs the handlers on
-; the stack the call was made on, just above the call's interrupt frame,
-; and the program's calls (through the gate or the DPMI host) are made on
-; the real-mode stack, at tern_real_ss:tern_real_sp.
+; the stack the call was made on, a few bytes of its own above the call's
+; interrupt frame, and the program's calls (through the gate or the DPMI
+; host) are made on the real-mode stack: their frame is the top 6 bytes of
+; tern_real_ss:tern_real_sp.  What DOS keeps between the two frames is
+; its own affair (MS-DOS documents its INT 24h frame, the FreeDOS kernel
+; keeps 8 bytes of its own under INT 23h); a handler that fails the call
+; itself leaves it behind, as DOS allows once the handler does not return
+; to it, until the next call above function 0Ch.
 ;
 ; A child started by EXEC inherits both vectors until it sets its own, so
 ; either handler may run while the child is the current program: then DOS
@@ -159,40 +164,47 @@ release_if_ending:
         ret
 
 ; ZF set when DOS called the handler on the stack of the program's own
-; call with %1 bytes of its own above the call's interrupt frame.  Changes
-; only the flags.
-%macro on_own_call_stack 1
+; call: SS its real-mode stack, and at most Most_Dos_Bytes bytes of DOS's
+; between the handler's frame and the call's.  Changes only the flags.
+MOST_DOS_BYTES equ 64
+%macro on_own_call_stack 0
         push    ax
         mov     ax, ss
         cmp     ax, [cs:tern_real_ss]
         jne     %%done
-        mov     ax, sp
-        add     ax, 2 + %1 + 6
-        cmp     ax, [cs:tern_real_sp]
+        mov     ax, [cs:tern_real_sp]
+        sub     ax, 2 + 6 + 6
+        sub     ax, sp
+        cmp     ax, MOST_DOS_BYTES
+        ja      %%no
+        cmp     ax, ax
+        jmp     %%done
+%%no:   test    sp, sp              ; never 0 here: ZF clear
 %%done: pop     ax
 %endmacro
 
-; Above DOS's own interrupt frame lies the program's call's.  Anything
-; else (a child's call) DOS ends (carry set), after the memory goes back
-; if the program ending is this one.  Once the program is ending on
-; Ctrl-C, DOS's calls go on (IRET: DOS makes the call again), so that it
-; ends its own way.
+; During the program's own call: the call fails.  Anything else (a
+; child's call) DOS ends (carry set), after the memory goes back if the
+; program ending is this one.  Once the program is ending on Ctrl-C,
+; DOS's calls go on (IRET: DOS makes the call again), so that it ends its
+; own way.
 tern_control_c:
         cmp     byte [cs:tern_interrupted], 0
         jne     .again
-        on_own_call_stack 6
+        on_own_call_stack
         jne     .end
         mov     byte [cs:tern_interrupted], 1
-        add     sp, 6
         jmp     fail_the_call
 .again: iret
 .end:   call    release_if_ending
         stc
         retf
 
-; Returns from the call whose interrupt frame is on top of the stack with
-; the carry set.
+; Returns from the program's call, whose interrupt frame is the top of the
+; real-mode stack, with the carry set.
 fail_the_call:
+        mov     sp, [cs:tern_real_sp]
+        sub     sp, 6
         push    bp
         mov     bp, sp
         or      byte [bp + 6], 1
@@ -200,30 +212,19 @@ fail_the_call:
         iret
 
 ; AL = 3: fail the call that met the error.  Where DOS does not allow
-; failing it (AH bit 3 clear), the program's own call is failed here:
-; above DOS's frame lie the call's registers (AX, BX, CX, DX, SI, DI, BP,
-; DS, ES), then its interrupt frame; AX becomes the extended error, 13h
-; plus the error code DI holds.  A child's call gets Abort, which ends the
-; child; in the program's own call where the stack is not as expected,
-; Abort ends the program too, with the memory given back first.
+; failing it (AH bit 3 clear), the program's own call is failed here, AX
+; the extended error (13h plus the error code DI holds).  A child's call
+; gets Abort, which ends the child; so does the program's own call where
+; the stack is not as expected, with the memory given back first.
 tern_critical_error:
         test    ah, 0x08
         jz      .no_fail
         mov     al, 3
         iret
 .no_fail:
-        on_own_call_stack 6 + 18
+        on_own_call_stack
         jne     .abort
         mov     ax, di
-        add     sp, 6 + 2
-        pop     bx
-        pop     cx
-        pop     dx
-        pop     si
-        pop     di
-        pop     bp
-        pop     ds
-        pop     es
         xor     ah, ah
         add     ax, 0x13
         jmp     fail_the_call
