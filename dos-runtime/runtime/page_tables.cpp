@@ -53,10 +53,3 @@ bool Page_Tables::Map(uint32_t physical, uint32_t bytes) {
     services_.flush();
     return true;
 }
-
-bool Page_Tables::Prepare(uint32_t physical, uint32_t bytes) {
-    uint32_t first = (physical + shift_) >> 22, last = (physical + shift_ + bytes - 1) >> 22;
-    for (uint32_t index = first; bytes != 0 && index <= last; ++index)
-        if (Table(index) == nullptr) return false;
-    return true;
-}

@@ -39,10 +39,6 @@ public:
     // one cannot be had.  Tables made before a failure stay.
     bool Map(uint32_t physical, uint32_t bytes);
 
-    // Makes the page tables that a mapping of Bytes bytes from Physical on
-    // would need, mapping nothing; false when one cannot be had.
-    bool Prepare(uint32_t physical, uint32_t bytes);
-
     // Takes every table made out of the directory and its window out of
     // table 0, before the pages they are in go back.
     void Clear();

@@ -49,4 +49,8 @@ uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes) {
     return Tables().Map(physical, bytes) ? physical + Map_Shift : 0;
 }
 
-bool Vcpi_Prepare(uint32_t physical, uint32_t bytes) { return Tables().Prepare(physical, bytes); }
+void* Vcpi_Obtain(size_t& size) { return Xms_Obtain(size, Vcpi_Map); }
+
+void* Vcpi_Extend(void* arena, size_t held, size_t& size) {
+    return Xms_Extend(arena, held, size, Vcpi_Map);
+}

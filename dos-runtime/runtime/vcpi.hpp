@@ -4,16 +4,19 @@
 #ifndef TERN_DOS_VCPI_HPP
 #define TERN_DOS_VCPI_HPP
 
+#include <stddef.h>
 #include <stdint.h>
+
+// An XMS block mapped where the client sees it (see Xms_Obtain).
+void* Vcpi_Obtain(size_t& size);
+
+// Grows such a block, mapped right after it (see Xms_Extend).
+void* Vcpi_Extend(void* arena, size_t held, size_t& size);
 
 // Maps Bytes bytes of physical memory from Physical on (both multiples of
 // 4096) at Physical + Map_Shift; that linear address, or 0 when no page
 // table can be made for it.
 uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes);
-
-// Makes the page tables for a later Vcpi_Map of Bytes bytes from Physical
-// on, now; false when one cannot be made.
-bool Vcpi_Prepare(uint32_t physical, uint32_t bytes);
 
 // Unmaps everything Vcpi_Map mapped, before the memory goes back.
 void Vcpi_Unmap_All();

@@ -2,10 +2,8 @@
 // call answers AX = 1 for success.
 #include "xms.hpp"
 
-#include "heap.hpp"
 #include "layout.hpp"
 #include "real_mode.hpp"
-#include "vcpi.hpp"
 
 // The handles live where the real-mode Ctrl-C handler finds them too
 // (tern_xms_handles, in interrupts.asm); 0 marks a free entry, as XMS
@@ -78,41 +76,10 @@ uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
     return physical;
 }
 
-namespace {
-
-// The free XMS in all: function 88h of XMS 3.0 counts beyond 64 MiB; a
-// driver without it answers BL = 80h, and function 08h is asked instead.
-uint32_t All_Free_Kilobytes() {
-    Real_Registers query = Xms_Registers(0x88, 0);
-    Real_Mode_Far_Call(tern_xms_entry, query);
-    if ((query.ebx & 0xff) == 0) return query.edx;
-    return Xms_Free_Kilobytes();
-}
-
-// The VCPI client's page tables are XMS blocks too: made while a line
-// grows, each would take the memory right after the line's arena, which
-// could then not grow there.  So before the first arena that may grow
-// (one larger than the heap's smallest), the tables for all the free XMS
-// above the blocks held so far are made at once: a few KiB per 4 MiB.
-void Prepare_Tables() {
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
-    uint32_t end = 0;
-    for (size_t entry = 0; entry < Handle_Count; ++entry)
-        if (tern_xms_handles[entry] != 0 && block_ends[entry] > end) end = block_ends[entry];
-    uint32_t free = All_Free_Kilobytes();
-    if (end != 0 && free < (0xffffffffu - end) / 1024 - 8192) Vcpi_Prepare(end, free * 1024 + (8u << 20));
-}
-
-}  // namespace
-
-// The VCPI client sees the block where its page tables map it; the raw
-// mode without paging at its physical address.
-void* Xms_Obtain(size_t& size) {
+// Without a map the block lies at its physical address.
+void* Xms_Obtain(size_t& size, Xms_Map map) {
     if (size > 0xffff * 1024u - 2 * 4096) return nullptr;
-    bool mapped = tern_mode == Mode_Vcpi;
-    if (mapped && size > Heap::Minimum_Arena) Prepare_Tables();
+    bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
     // Whole units of Slack, and one more for aligning the start.
     uint32_t whole = (static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
@@ -122,7 +89,7 @@ void* Xms_Obtain(size_t& size) {
     if (physical == 0) return nullptr;
     uint32_t aligned = (physical + slack - 1) & ~(slack - 1);
     size = (kilobytes * 1024 - (aligned - physical)) & ~(slack - 1);
-    uint32_t linear = mapped ? Vcpi_Map(aligned, static_cast<uint32_t>(size)) : aligned;
+    uint32_t linear = mapped ? map(aligned, static_cast<uint32_t>(size)) : aligned;
     if (linear == 0) {
         Release_Entry(entry);
         return nullptr;
@@ -135,12 +102,12 @@ void* Xms_Obtain(size_t& size) {
 // blocks taken next often begin where the arena ends; then they join the
 // arena (mapped right after it for the VCPI client), else they go back.
 // A block of XMS 2.0 holds at most 64 MiB, so a larger step takes several.
-void* Xms_Extend(void* arena, size_t held, size_t& size) {
+void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
     uint32_t end = 0;
     for (size_t entry = 0; entry < Handle_Count; ++entry)
         if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena && block_ends[entry] > end)
             end = block_ends[entry];
-    bool mapped = tern_mode == Mode_Vcpi;
+    bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
     uint32_t start = To_Linear(arena) - (mapped ? Map_Shift : 0);
     if (end == 0 || size > 0xffffffffu - start - 2 * 4096 || size <= held) return nullptr;
@@ -158,8 +125,8 @@ void* Xms_Extend(void* arena, size_t held, size_t& size) {
         if (joined) end = block_ends[entry];
     }
     uint32_t usable = (end & ~(slack - 1)) - start;
-    if (!joined || (mapped && Vcpi_Map(start + static_cast<uint32_t>(held),
-                                       usable - static_cast<uint32_t>(held)) == 0)) {
+    if (!joined || (mapped && map(start + static_cast<uint32_t>(held),
+                                  usable - static_cast<uint32_t>(held)) == 0)) {
         while (count > 0) Release_Entry(taken[--count]);
         return nullptr;
     }
