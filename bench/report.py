@@ -59,15 +59,29 @@ def _ms(seconds):
     return f"{ms:.3g}" if ms < 1000 else f"{ms:.0f}"
 
 
-def _cells(row):
-    spread = row.spread()
-    goal = row.load.goal
+def ratio_cells(spread, goal):
+    """The cells tern / limit, quartiles and verdict of a row whose ratios
+    have the quartiles Spread (or None: not run).  The ratio gets as many
+    decimals as it takes to stand on the side of Goal its verdict says (a
+    median just above 1.05 would read 1.05, missed), and a miss never reads
+    as 0 %."""
     if spread is None:
-        ratio, quartiles, verdict = "-", "-", "not run"
-    else:
-        q1, q2, q3 = spread
-        ratio, quartiles = f"{q2:.2f}", f"{q1:.2f} – {q3:.2f}"
-        verdict = "met" if q2 <= goal else f"**missed** by {(q2 / goal - 1) * 100:.0f} %"
+        return "-", "-", "not run"
+    q1, q2, q3 = spread
+    decimals = 2
+    while (float(f"{q2:.{decimals}f}") <= goal) != (q2 <= goal) and decimals < 9:
+        decimals += 1
+    ratio, quartiles = f"{q2:.{decimals}f}", f"{q1:.{decimals}f} – {q3:.{decimals}f}"
+    if q2 <= goal:
+        return ratio, quartiles, "met"
+    miss = (q2 / goal - 1) * 100
+    return ratio, quartiles, f"**missed** by {miss:.0f} %" if miss >= 0.5 else \
+        f"**missed** by {miss:.1g} %"
+
+
+def _cells(row):
+    goal = row.load.goal
+    ratio, quartiles, verdict = ratio_cells(row.spread(), goal)
     peak = row.results["tern"].peak_kib() if row.load.line else None
     return ([row.load.name, f"≤ {goal:.2f}", ratio, quartiles, verdict,
              _ms(row.median("tern")), _ms(row.median("limit"))]
