@@ -22,7 +22,9 @@ import select
 import sys
 import time
 
-PLACE = re.compile(r"[A-Za-z0-9_]+\.cpp:[0-9]+")
+sys.dont_write_bytecode = True  # nothing written into the source tree
+import check_examples  # noqa: E402  (the place of detection as a wildcard)
+
 TYPED = re.compile(r"^tern\$ \\fB(.*)\\fP$")
 ESCAPES = [(r"\(aq", "'"), (r"\(dq", '"'), (r"\-", "-"), (r"\fB", ""), (r"\fP", ""),
            (r"\fI", ""), (r"\fR", ""), (r"\ ", " "), (r"\e", "\\")]
@@ -84,10 +86,9 @@ def screen(command, typed, program, deadline=10.0):
 
 
 def matches(shown, got):
-    expected = "".join(line.rstrip() + "\n" for line in shown)
+    """Whether the terminal showed the lines, blanks at their ends aside."""
     got = "".join(line.rstrip() + "\n" for line in got.split("\n")[:-1])
-    pattern = PLACE.pattern.join(re.escape(part) for part in PLACE.split(expected))
-    return re.fullmatch(pattern, got) is not None
+    return check_examples.matches([line.rstrip() for line in shown], got)
 
 
 def main():
