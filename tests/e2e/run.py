@@ -83,8 +83,9 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
-def run_case(case, system, arch, command, folder, tools):
-    setup = case.setup(system, arch)
+def _prepare_folder(case, system, arch, folder, tools):
+    """Writes the case's files, the tools and its standard input into
+    Folder; answers the input's path and bytes."""
     case.make_files(system, folder, arch)
     for tool in tools:
         shutil.copy(tool, folder)
@@ -92,54 +93,62 @@ def run_case(case, system, arch, command, folder, tools):
     data = case.stdin(system, arch)
     with open(stdin_path, "wb") as f:
         f.write(data)
-    args = [a.decode("latin-1") for a in case.args(system, arch)]
-    argv = command + args
-    opened = []  # what this case opened for the child, closed after it
-    stdout_target = subprocess.PIPE
+    return stdin_path, data
+
+
+def _argv(setup, system, command, args):
+    """The command line that starts the program as the setup asks."""
+    if "no-command-processor" in setup:
+        return _without_command_processor(system, command, args)
     if "stdout-closed" in setup:
         # The shell gets no standard output at all: descriptor 1 is closed.
-        argv = ["sh", "-c", 'exec "$@" >&-', "sh"] + argv
+        return ["sh", "-c", 'exec "$@" >&-', "sh"] + command + args
+    return command + args
+
+
+def _standard_output(setup, folder, opened):
+    """Where the program's standard output goes: a pipe, or what the setup
+    names, opened here and put on Opened."""
+    target = subprocess.PIPE
     if "stdout-full" in setup:
-        stdout_target = os.open("/dev/full", os.O_WRONLY)
-        opened.append(stdout_target)
-    if "stdout-broken" in setup:
+        target = os.open("/dev/full", os.O_WRONLY)
+    elif "stdout-broken" in setup:
         # A pipe whose reader is gone before the child starts.
-        reader, stdout_target = os.pipe()
+        reader, target = os.pipe()
         os.close(reader)
-        opened.append(stdout_target)
-    room = [w for w in setup if w.startswith("stdout-room=")]
-    if room:
-        stdout_target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
-        opened.append(stdout_target)
-    if "one-process" in setup and os.geteuid() == 0:
-        for path in (folder, stdin_path):
-            os.chown(path, NOBODY, NOBODY)
-    if "no-command-processor" in setup:
-        argv = _without_command_processor(system, command, args)
-    stdin_kind = case.stdin_kind(system, arch)
-    stdin_source = subprocess.PIPE
+    elif any(w.startswith("stdout-room=") for w in setup):
+        target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
+    if target != subprocess.PIPE:
+        opened.append(target)
+    return target
+
+
+def _standard_input(setup, kind, folder, stdin_path, data, opened):
+    """Where the program's standard input comes from: a pipe that the
+    runner feeds, or what the setup or the input's kind names, opened here
+    and put on Opened."""
+    source = subprocess.PIPE
     if "stdin-directory" in setup:
-        stdin_source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
-        opened.append(stdin_source)
-    elif stdin_kind == "file":
-        stdin_source = os.open(stdin_path, os.O_RDONLY)
-        opened.append(stdin_source)
-    elif stdin_kind == "socket":
+        source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
+    elif kind == "file":
+        source = os.open(stdin_path, os.O_RDONLY)
+    elif kind == "socket":
         # One end of a socket pair that already holds all of the input.
         ours, theirs = socket.socketpair()
         ours.sendall(data)
         ours.close()
-        stdin_source = os.dup(theirs.fileno())
+        source = os.dup(theirs.fileno())
         theirs.close()
-        opened.append(stdin_source)
+    if source != subprocess.PIPE:
+        opened.append(source)
+    return source
+
+
+def _feed_and_wait(proc, data, later):
+    """Feeds a piped input (Data, or None when the input is not a pipe),
+    with Later after a pause when the case has it, and answers what the
+    program wrote, or None when it is still running at the time-out."""
     try:
-        proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
-                                stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
-    finally:
-        for fd in opened:
-            os.close(fd)
-    try:
-        later = case.stdin_later(system, arch) if stdin_kind == "pipe" else None
         if later is not None:
             # The program has read the first part and waits on an empty pipe
             # before the rest comes.
@@ -152,12 +161,39 @@ def run_case(case, system, arch, command, folder, tools):
             except BrokenPipeError:  # the program has already ended
                 pass
             proc.stdin, data = None, None
-        out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
+        return proc.communicate(data, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
+        return None
+
+
+def run_case(case, system, arch, command, folder, tools):
+    """Runs one case in Folder; answers its problems (none: it passed)."""
+    setup = case.setup(system, arch)
+    stdin_path, data = _prepare_folder(case, system, arch, folder, tools)
+    args = [a.decode("latin-1") for a in case.args(system, arch)]
+    kind = case.stdin_kind(system, arch)
+    if "one-process" in setup and os.geteuid() == 0:
+        for path in (folder, stdin_path):
+            os.chown(path, NOBODY, NOBODY)
+    opened = []  # what this case opened for the child, closed once it runs
+    try:
+        stdout_target = _standard_output(setup, folder, opened)
+        stdin_source = _standard_input(setup, kind, folder, stdin_path, data, opened)
+        proc = subprocess.Popen(_argv(setup, system, command, args), stdin=stdin_source,
+                                stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
+                                preexec_fn=_limit(setup))
+    finally:
+        for fd in opened:
+            os.close(fd)
+    piped = kind == "pipe" and stdin_source == subprocess.PIPE
+    later = case.stdin_later(system, arch) if piped else None
+    written = _feed_and_wait(proc, data if piped else None, later)
+    if written is None:
         return [f"timed out after {TIMEOUT} s"]
-    if room:
+    out, err = written
+    if any(w.startswith("stdout-room=") for w in setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode, arch)
