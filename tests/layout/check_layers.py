@@ -19,7 +19,7 @@ conditional there may test the system.
 An include is found as the compiler finds it: "..." in the including
 file's folder, then in each -I directory in order; <...> in the -I
 directories only (the build gives them: the project root, the DOS
-runtime's folders).  An include that is found nowhere is the C library's,
+runtime's folders; a relative DIR is taken from TOP).  An include that is found nowhere is the C library's,
 unless a folder of its path names a layer or the runtime: then the check
 cannot see where it leads, and it is a violation too, as is an include
 whose name is a macro.  A violation is printed with its file and line, and
