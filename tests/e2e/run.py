@@ -2,7 +2,8 @@
 """Runs the end-to-end case table against one built program on this host.
 
     run.py --system linux|win32 [--arch ARCH] --program PATH [--launcher=WORD]...
-           [--emulated] --cases FILE [--tool PATH]... [--skip-setup WORD]... [NAME...]
+           [--emulated] --cases FILE [--tool PATH]... [--feeder PATH]
+           [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
@@ -13,7 +14,12 @@ processors.  A launcher (wine, qemu-user) goes in front of the program;
 cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
 --tool copies a program into each case's folder, where the command
-processor finds it.  A case whose setup this host cannot give (an
+processor finds it.  --feeder (Windows) names a program that makes a pipe
+as a Windows program does and starts the program on it (tests/win32/
+feed.cpp): each pipe case then runs a second time through it, since under
+wine a host pipe is another kind of pipe.  Where a case says what standard
+input must still hold after the run, that is checked for a file and for
+the feeder's pipe.  A case whose setup this host cannot give (an
 unprivileged user, a mount namespace) is skipped with the reason.
 The DOS build has its own runner, which reads the same table.
 """
@@ -83,7 +89,19 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
-def run_case(case, system, arch, command, folder, tools):
+def _rest_of(descriptor):
+    """What is left to read from Descriptor's offset on; closes it."""
+    chunks = []
+    while True:
+        chunk = os.read(descriptor, 1 << 16)
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(descriptor)
+    return b"".join(chunks)
+
+
+def run_case(case, system, arch, command, folder, tools, feeder=None):
     setup = case.setup(system, arch)
     case.make_files(system, folder, arch)
     for tool in tools:
@@ -95,6 +113,10 @@ def run_case(case, system, arch, command, folder, tools):
     args = [a.decode("latin-1") for a in case.args(system, arch)]
     argv = command + args
     opened = []  # what this case opened for the child, closed after it
+    watched = None  # a copy of a file standard input, to see where it was left
+    wants_left = case.stdin_left(system, arch) is not None
+    if feeder:
+        argv = command[:-1] + [feeder, "--rest", "stdin-left", command[-1]] + args
     stdout_target = subprocess.PIPE
     if "stdout-closed" in setup:
         # The shell gets no standard output at all: descriptor 1 is closed.
@@ -124,6 +146,8 @@ def run_case(case, system, arch, command, folder, tools):
     elif stdin_kind == "file":
         stdin_source = os.open(stdin_path, os.O_RDONLY)
         opened.append(stdin_source)
+        if wants_left:
+            watched = os.dup(stdin_source)
     elif stdin_kind == "socket":
         # One end of a socket pair that already holds all of the input.
         ours, theirs = socket.socketpair()
@@ -160,7 +184,13 @@ def run_case(case, system, arch, command, folder, tools):
     if room:
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
-    return table.check(case, system, out or b"", err, proc.returncode, arch)
+    left = None
+    if watched is not None:
+        left = _rest_of(watched)
+    elif feeder and wants_left:
+        with open(os.path.join(folder, "stdin-left"), "rb") as f:
+            left = f.read()
+    return table.check(case, system, out or b"", err, proc.returncode, arch, left)
 
 
 def main():
@@ -173,6 +203,7 @@ def main():
     parser.add_argument("--cases", required=True)
     parser.add_argument("--skip-setup", action="append", default=[])
     parser.add_argument("--tool", action="append", default=[])
+    parser.add_argument("--feeder")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
@@ -199,16 +230,21 @@ def main():
             skipped += 1
             print(f"skip {case.name}: {reasons[0]}")
             continue
-        with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            problems = run_case(case, system, arch, command, folder, options.tool)
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name} ({case.where})")
-            for p in problems:
-                print(f"     {p}")
-        else:
-            passed += 1
-            print(f"ok   {case.name}")
+        runs = [(case.name, None)]
+        if options.feeder and case.stdin_kind(system, arch) == "pipe":
+            runs.append((f"{case.name} (pipe of a Windows program)",
+                         os.path.abspath(options.feeder)))
+        for name, feeder in runs:
+            with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
+                problems = run_case(case, system, arch, command, folder, options.tool, feeder)
+            if problems:
+                failed += 1
+                print(f"FAIL {name} ({case.where})")
+                for p in problems:
+                    print(f"     {p}")
+            else:
+                passed += 1
+                print(f"ok   {name}")
     print(f"{options.arch or options.system}: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not passed else 0
 
