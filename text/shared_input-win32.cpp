@@ -14,7 +14,8 @@
 //   first byte not taken.
 // - A pipe: looked into without consuming (PeekNamedPipe copies what it
 //   holds), and consumed only as far as the reader has used it: when the
-//   buffer is used up and before a command.  An empty pipe is waited for
+//   buffer is used up and before a command.  An empty pipe is waited on
+//   with a read of no bytes, which takes nothing; where that does not wait,
 //   with a one-byte read.  A pipe that refuses the look (a socket, or a
 //   host pipe under wine) is read a byte per read.
 // - The console gives a line per read and is left to msvcrt.
@@ -156,12 +157,20 @@ bool Read_One() {
     return true;
 }
 
-// Looks at what the pipe holds after the bytes already taken from it; an
-// empty pipe, or one that cannot be looked into, gives a byte that a read
-// waits for.  A CR whose partner is still to come is taken, with the byte
-// after it: both belong to the line being read.
-bool Read_Pipe() {
-    shared.length += Peek(raw + shared.length, Block_Size - shared.length);
+// Waits, taking nothing, until the pipe holds more than Held bytes beyond
+// those taken: a read of no bytes returns when data comes.  False when it
+// did not wait so: the writer is gone, or the read returned at once.
+bool Waited(DWORD held) {
+    DWORD got, holds = 0;
+    if (!ReadFile(shared.handle, raw, 0, &got, nullptr)) return false;
+    if (!PeekNamedPipe(shared.handle, nullptr, 0, nullptr, &holds, nullptr)) return false;
+    return shared.consumed + holds > held;
+}
+
+// The bytes that a pipe which cannot be looked into, or cannot be waited on
+// without taking, gives a read at a time.  A CR whose partner is still to
+// come is taken, with the byte after it: both belong to the line being read.
+bool Read_Bytes() {
     if (shared.length == 0) {
         if (!Read_One()) return false;
         if (shared.length == 1) shared.length += Peek(raw + 1, Block_Size - 1);
@@ -172,6 +181,17 @@ bool Read_Pipe() {
     if (!Consume(length)) return false;
     shared.length += Peek(raw + length, 1);
     return shared.length > length || Read_One();
+}
+
+// Looks at what the pipe holds after the bytes already taken from it.  An
+// empty pipe, or a lone CR whose partner decides what it is, is waited on.
+bool Read_Pipe() {
+    for (;;) {
+        shared.length = shared.consumed;
+        shared.length += Peek(raw + shared.length, Block_Size - shared.length);
+        if (shared.length > 1 || (shared.length == 1 && raw[0] != '\r')) return true;
+        if (!shared.peek || !Waited(shared.length)) return Read_Bytes();
+    }
 }
 
 // Passes over the first Bytes of Raw, which the reader has used, so that
