@@ -54,9 +54,11 @@ struct Shared {
     DWORD length = 0, used = 0, consumed = 0;
 };
 
+// Raw has room for a block and the partner of a CR that ends it; the
+// characters folded from it never outnumber its bytes.
 Shared shared;
-char block[Block_Size];
 char raw[Block_Size + 1];
+char block[sizeof raw];
 
 // Folds Raw as text mode does into Out and answers the count of characters;
 // Used becomes the count of raw bytes behind them.  A CR that ends Raw
@@ -68,7 +70,8 @@ size_t Fold(DWORD length, char* out) {
     const char* from = raw;
     char* to = out;
     while (from < limit) {
-        const char* cr = static_cast<const char*>(memchr(from, '\r', static_cast<size_t>(limit - from)));
+        size_t left = static_cast<size_t>(limit - from);
+        const char* cr = static_cast<const char*>(memchr(from, '\r', left));
         const char* stop = cr == nullptr ? limit : cr;
         memcpy(to, from, static_cast<size_t>(stop - from));
         to += stop - from;
