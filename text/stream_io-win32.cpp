@@ -1,6 +1,7 @@
 // Stream calls on msvcrt.dll, whose FILE shows its buffer: _cnt characters
 // not yet read from _ptr on.  Its streams stay in text mode, so they come
-// out of the buffer already folded (CR LF to LF, the end at Ctrl-Z).
+// out of the buffer already folded (CR LF to LF, the end at Ctrl-Z): by
+// msvcrt, or for the shared standard input by the sharing, as msvcrt would.
 #include "stream_io.hpp"
 
 #include <io.h>
