@@ -25,7 +25,8 @@ class Row:
         return result.median(self.net()) if result else None
 
     def spread(self):
-        return measure.ratio_spread(self.results["tern"], self.results["limit"], self.net())
+        return measure.ratio_spread(self.results["tern"], self.results[self.load.against],
+                                    self.net())
 
     def cost(self, name):
         """The cost per unit of Name as text, or "-"."""
@@ -84,9 +85,9 @@ def _cells(row):
     ratio, quartiles, verdict = ratio_cells(row.spread(), goal)
     peak = row.results["tern"].peak_kib() if row.load.line else None
     return ([row.load.name, f"≤ {goal:.2f}", ratio, quartiles, verdict,
-             _ms(row.median("tern")), _ms(row.median("limit"))]
+             _ms(row.median("tern")), _ms(row.median(row.load.against))]
             + [_ms(row.median(n)) for n in OTHERS]
-            + [row.cost("tern"), row.cost("limit"), row.cost("literal"),
+            + [row.cost("tern"), row.cost(row.load.against), row.cost("literal"),
                f"{peak / 1024:.1f}" if peak else "-"])
 
 
@@ -123,7 +124,10 @@ for the whole run (start-up), all net of the run on the exit line alone;
 under wine microseconds per line or nanoseconds per byte; on DOS emulated
 cycles per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
-resident size of tern over the rounds."""
+resident size of tern over the rounds.  On the Windows pipe rows, "against
+the file", a Windows program makes the pipe and feeds it (tests/win32/
+feed.cpp), and the limit's place is taken by tern itself reading the same
+input from a file: the ratio is what the pipe costs over the file."""
 
 
 def render(rows, described, quick):

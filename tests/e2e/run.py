@@ -2,7 +2,8 @@
 """Runs the end-to-end case table against one built program on this host.
 
     run.py --system linux|win32 [--arch ARCH] --program PATH [--launcher=WORD]...
-           [--emulated] --cases FILE [--tool PATH]... [--skip-setup WORD]... [NAME...]
+           [--emulated] --cases FILE [--tool PATH]... [--feeder PATH]
+           [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
@@ -13,7 +14,12 @@ processors.  A launcher (wine, qemu-user) goes in front of the program;
 cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
 --tool copies a program into each case's folder, where the command
-processor finds it.  A case whose setup this host cannot give (an
+processor finds it.  --feeder (Windows) names a program that makes a pipe
+as a Windows program does and starts the program on it (tests/win32/
+feed.cpp): each pipe case then runs a second time through it, since under
+wine a host pipe is another kind of pipe.  Where a case says what standard
+input must still hold after the run, that is checked for a file and for
+the feeder's pipe.  A case whose setup this host cannot give (an
 unprivileged user, a mount namespace) is skipped with the reason.
 The DOS build has its own runner, which reads the same table.
 """
@@ -83,6 +89,18 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
+def _rest_of(descriptor):
+    """What is left to read from Descriptor's offset on; closes it."""
+    chunks = []
+    while True:
+        chunk = os.read(descriptor, 1 << 16)
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(descriptor)
+    return b"".join(chunks)
+
+
 def _prepare_folder(case, system, arch, folder, tools):
     """Writes the case's files, the tools and its standard input into
     Folder; answers the input's path and bytes."""
@@ -96,10 +114,13 @@ def _prepare_folder(case, system, arch, folder, tools):
     return stdin_path, data
 
 
-def _argv(setup, system, command, args):
-    """The command line that starts the program as the setup asks."""
+def _argv(setup, system, command, args, feeder):
+    """The command line that starts the program as the setup asks; with a
+    Feeder, the program reads a pipe that the feeder made and fills."""
     if "no-command-processor" in setup:
         return _without_command_processor(system, command, args)
+    if feeder:
+        command = command[:-1] + [feeder, "--rest", "stdin-left", command[-1]]
     if "stdout-closed" in setup:
         # The shell gets no standard output at all: descriptor 1 is closed.
         return ["sh", "-c", 'exec "$@" >&-', "sh"] + command + args
@@ -168,7 +189,25 @@ def _feed_and_wait(proc, data, later):
         return None
 
 
-def run_case(case, system, arch, command, folder, tools):
+def _left_behind(case, system, arch, folder, stdin_source, feeder):
+    """A way to learn what the program left of its standard input, when the
+    case asks: a function answering those bytes once the program ended, or
+    None.  A file is watched through a descriptor of its own that shares the
+    offset; the feeder saves what its pipe still held."""
+    if case.stdin_left(system, arch) is None:
+        return None
+    if feeder:
+        def saved():
+            with open(os.path.join(folder, "stdin-left"), "rb") as f:
+                return f.read()
+        return saved
+    if stdin_source != subprocess.PIPE and case.stdin_kind(system, arch) == "file":
+        watched = os.dup(stdin_source)
+        return lambda: _rest_of(watched)
+    return None
+
+
+def run_case(case, system, arch, command, folder, tools, feeder=None):
     """Runs one case in Folder; answers its problems (none: it passed)."""
     setup = case.setup(system, arch)
     stdin_path, data = _prepare_folder(case, system, arch, folder, tools)
@@ -181,7 +220,8 @@ def run_case(case, system, arch, command, folder, tools):
     try:
         stdout_target = _standard_output(setup, folder, opened)
         stdin_source = _standard_input(setup, kind, folder, stdin_path, data, opened)
-        proc = subprocess.Popen(_argv(setup, system, command, args), stdin=stdin_source,
+        left_behind = _left_behind(case, system, arch, folder, stdin_source, feeder)
+        proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=stdin_source,
                                 stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
                                 preexec_fn=_limit(setup))
     finally:
@@ -196,7 +236,8 @@ def run_case(case, system, arch, command, folder, tools):
     if any(w.startswith("stdout-room=") for w in setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
-    return table.check(case, system, out or b"", err, proc.returncode, arch)
+    left = left_behind() if left_behind else None
+    return table.check(case, system, out or b"", err, proc.returncode, arch, left)
 
 
 def main():
@@ -209,6 +250,7 @@ def main():
     parser.add_argument("--cases", required=True)
     parser.add_argument("--skip-setup", action="append", default=[])
     parser.add_argument("--tool", action="append", default=[])
+    parser.add_argument("--feeder")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
@@ -235,16 +277,21 @@ def main():
             skipped += 1
             print(f"skip {case.name}: {reasons[0]}")
             continue
-        with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            problems = run_case(case, system, arch, command, folder, options.tool)
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name} ({case.where})")
-            for p in problems:
-                print(f"     {p}")
-        else:
-            passed += 1
-            print(f"ok   {case.name}")
+        runs = [(case.name, None)]
+        if options.feeder and case.stdin_kind(system, arch) == "pipe":
+            runs.append((f"{case.name} (pipe of a Windows program)",
+                         os.path.abspath(options.feeder)))
+        for name, feeder in runs:
+            with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
+                problems = run_case(case, system, arch, command, folder, options.tool, feeder)
+            if problems:
+                failed += 1
+                print(f"FAIL {name} ({case.where})")
+                for p in problems:
+                    print(f"     {p}")
+            else:
+                passed += 1
+                print(f"ok   {name}")
     print(f"{options.arch or options.system}: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not passed else 0
 
