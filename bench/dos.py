@@ -103,13 +103,13 @@ class Machine:
 
 class Qemu_Machine(Machine):
     """The same on a QEMU machine of the kit, in configuration Config with
-    Memory MiB, its clock counting instructions."""
+    Memory MiB, its clock counting instructions unless Counting is false."""
     rate = INSTRUCTIONS_PER_SECOND
     unit = "instr"
 
-    def __init__(self, kit, config, memory, files):
+    def __init__(self, kit, config, memory, files, counting=True):
         super().__init__(*files)
-        self.kit, self.name, self.memory = kit, config, memory
+        self.kit, self.name, self.memory, self.counting = kit, config, memory, counting
 
     def run(self, lines, disk_mb=0):
         with open(os.path.join(self.folder, "RUN.BAT"), "w", newline="\r\n") as f:
@@ -119,7 +119,8 @@ class Qemu_Machine(Machine):
                    "--timeout", "3600"] + (["--disk-mb", str(disk_mb)] if disk_mb else [])
         # The counts do not depend on the host's pace, so the machines need
         # not share the one CPU the benchmark is pinned to.
-        done = subprocess.run(command, env=dict(os.environ, QEMU=QEMU_WRAPPER),
+        env = dict(os.environ, QEMU=QEMU_WRAPPER) if self.counting else None
+        done = subprocess.run(command, env=env,
                               capture_output=True, check=False,
                               preexec_fn=lambda: os.sched_setaffinity(0, ALL_CPUS))
         if done.returncode != 0:

@@ -12,7 +12,8 @@ the machine, so that no large file crosses to its disk.
 The line begins with the command MEMFREE.COM (memfree-dos.asm), which tern
 runs while it holds the whole line: the free extended memory it reports
 then, against a run before tern, is what tern holds for the line (both
-runs under TESTRUN.EXE, whose own memory is the same in both).  A DPMI
+runs under TESTRUN.EXE, whose own memory is the same in both).  No clock
+is read here, so QEMU runs without counting instructions.  A DPMI
 host keeps in its pool what it once took, so there the figure is the
 most tern held.  Held / n is largest just past a capacity, at C + 1 of
 the capacity before the longest.
@@ -36,10 +37,11 @@ def capacities(most):
 
 
 def lengths(memory_mib):
-    """The line lengths tried on a machine of Memory_Mib: each capacity in
-    its range, and one more."""
+    """The line lengths tried on a machine of Memory_Mib: each capacity
+    from somewhat below half the memory to a little more than all of it,
+    and one more."""
     top = memory_mib * 1024 * 1024
-    chosen = [c for c in capacities(top * 2) if top * 0.25 <= c <= top * 1.2]
+    chosen = [c for c in capacities(top * 2) if top * 0.45 <= c <= top * 1.05]
     return [n for c in chosen for n in (c, c + 1)]
 
 
@@ -104,7 +106,7 @@ def measure(kit, files, extra):
     if kit is not None:
         for memory in MEMORIES:
             for config in dos.QEMU_CONFIGS:
-                machines.append(dos.Qemu_Machine(kit, config, memory, files))
+                machines.append(dos.Qemu_Machine(kit, config, memory, files, counting=False))
                 memories.append(memory)
 
     def one(index):
