@@ -12,16 +12,16 @@ add_custom_command(
     VERBATIM)
 add_custom_command(
     OUTPUT doc/changelog.Debian.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog doc/changelog.Debian
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/debian/changelog doc/changelog.Debian
     COMMAND gzip -9nf doc/changelog.Debian
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
+    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
     VERBATIM)
 add_custom_target(tern_package_files ALL
     DEPENDS man/tern.1.gz doc/changelog.Debian.gz)
 
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/tern.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

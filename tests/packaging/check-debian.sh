@@ -29,7 +29,7 @@ check_control() {  # package file, architecture
 # The copyright file says, in Debian's machine-readable form, what LICENSE
 # says: each line of the licence, indented, with "." for an empty one.
 check_copyright_file() {
-  copyright=$top/packaging/debian/copyright
+  copyright=$top/debian/copyright
   head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
       fail "$copyright: not in the machine-readable format"
   grep -qx 'License: Expat' "$copyright" || fail "$copyright: no Expat licence"
@@ -54,8 +54,8 @@ check_contents() {  # package file
   done
   awk '$2 != "root/root"' "$work/contents" | grep -q . && fail "$1: a file not owned by root"
   dpkg-deb --fsys-tarfile "$1" | tar -xOf - ./usr/share/doc/tern/copyright >"$work/copyright"
-  cmp -s "$work/copyright" "$top/packaging/debian/copyright" ||
-      fail "$1: its copyright file is not packaging/debian/copyright"
+  cmp -s "$work/copyright" "$top/debian/copyright" ||
+      fail "$1: its copyright file is not debian/copyright"
 }
 
 # How the host runs a program of an architecture: natively for amd64 and

@@ -27,7 +27,7 @@ else
   tar -tzf "$archive" >"$work/listing" || fail "$archive does not unpack"
   grep -v "^tern-$version/" "$work/listing" | grep -q . &&
       fail "$archive has files outside tern-$version/"
-  for want in LICENSE CMakeLists.txt scripts/package packaging/debian/copyright; do
+  for want in LICENSE CMakeLists.txt scripts/package debian/copyright; do
     grep -qx "tern-$version/$want" "$work/listing" || fail "$archive holds no $want"
   done
   grep -Eq "^tern-$version/(build|dist)/" "$work/listing" &&

@@ -10,10 +10,16 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
+# The Windows zip is named as such zips are; the DOS package, as FreeDOS's
+# are, by the name of its LSM entry.
+zip_name() {  # system
+  case $1 in dos) echo TERN.ZIP ;; *) echo "tern-$version-$1.zip" ;; esac
+}
+
 # One zip: its files (folders left out), the program and the texts.
 check_zip() {  # system, program's path in the zip, the build's program, file kind, texts...
   system=$1 program=$2 built=$3 kind=$4; shift 4
-  zip=$top/dist/tern-$version-$system.zip
+  zip=$top/dist/$(zip_name "$system")
   [ -f "$zip" ] || { fail "no $zip: run scripts/package first"; return 1; }
   unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort >"$work/names"
   printf '%s\n' "$program" "$@" | LC_ALL=C sort >"$work/names.expected"
@@ -25,6 +31,7 @@ check_zip() {  # system, program's path in the zip, the build's program, file ki
   file -b "$work/$system/$program" | grep -q "$kind" ||
       fail "$zip: $program is no $kind: $(file -b "$work/$system/$program")"
   for text in "$@"; do
+    case "$text" in *.ZIP) continue ;; esac
     all_crlf "$work/$system/$text" || fail "$zip: $text has a line that does not end in CR LF"
     LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$work/$system/$text" &&
         fail "$zip: $text holds characters other than printable ASCII"
@@ -58,6 +65,18 @@ check_lsm() {  # the unpacked TERN.LSM
   grep -Eqx 'Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}' "$work/lsm" ||
       fail "TERN.LSM: Entered-date is not YYYY-MM-DD"
   grep -Eq '^Copying-policy: +MIT' "$work/lsm" || fail "TERN.LSM: Copying-policy is not MIT"
+  grep -Eqx 'Platforms: +DOS' "$work/lsm" || fail "TERN.LSM: Platforms is not DOS"
+}
+
+# The sources in the DOS package are those of the source archive, file
+# for file.
+check_dos_sources() {  # SOURCES.ZIP
+  unzip -Z1 "$1" | grep -v '/$' | LC_ALL=C sort >"$work/dos-sources" || fail "$1 does not list"
+  tar -tzf "$top/dist/tern-$version.tar.gz" | grep -v '/$' | LC_ALL=C sort >"$work/archive-sources"
+  cmp -s "$work/dos-sources" "$work/archive-sources" ||
+      fail "SOURCE/TERN/SOURCES.ZIP does not hold the files of tern-$version.tar.gz"
+  grep -qx "tern-$version/CMakeLists.txt" "$work/dos-sources" ||
+      fail "SOURCE/TERN/SOURCES.ZIP holds no tern-$version/CMakeLists.txt"
 }
 
 # The unpacked DOS zip on the DOS test machine (a real DOS kernel under
@@ -93,12 +112,16 @@ check_on_dos_machine() {  # the unpacked zip
   done
 }
 
-check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386" \
+check_zip win32 tern.exe "$top/build/package-win32/tern.exe" "PE32 executable (console) Intel 80386" \
     README.TXT MANUAL.TXT LICENSE.TXT
-if check_zip dos BIN/TERN.EXE "$top/build/dos/TERN.EXE" "MS-DOS executable" \
-       APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT; then
-  check_short_names "$top/dist/tern-$version-dos.zip"
+check_manual_version "$work/win32/MANUAL.TXT"
+if check_zip dos BIN/TERN.EXE "$top/build/package-dos/TERN.EXE" "MS-DOS executable" \
+       APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT \
+       SOURCE/TERN/SOURCES.ZIP; then
+  check_short_names "$top/dist/TERN.ZIP"
   check_lsm "$work/dos/APPINFO/TERN.LSM"
+  check_manual_version "$work/dos/DOC/TERN/MANUAL.TXT"
+  check_dos_sources "$work/dos/SOURCE/TERN/SOURCES.ZIP"
   check_on_dos_machine "$work/dos"
 fi
 finish "zips"

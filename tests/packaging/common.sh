@@ -28,6 +28,12 @@ all_crlf() {  # file
       ! LC_ALL=C grep -qx '' "$1" && [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ]
 }
 
+# The rendered manual's footer names this version, as its title line says.
+check_manual_version() {  # the rendered page
+  tr -d '\r' <"$1" | grep -Eq "^tern $version +[0-9]{4}-[0-9]{2}-[0-9]{2} +TERN\(1\)\$" ||
+      fail "$1: its footer does not name tern $version: $(tr -d '\r' <"$1" | grep 'TERN(1)$' | tail -n 1)"
+}
+
 # Ends the check with its verdict.
 finish() {  # name of the check
   if [ "$failures" -ne 0 ]; then
