@@ -24,6 +24,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/tern.1.gz
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian is told, with the reasons, as the Debian build installs it.
+install(FILES ${PROJECT_SOURCE_DIR}/debian/tern.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tern)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

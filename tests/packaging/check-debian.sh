@@ -44,6 +44,7 @@ check_copyright_file() {
 check_contents() {  # package file
   dpkg-deb --contents "$1" >"$work/contents"
   for want in "-rwxr-xr-x root/root ./usr/bin/tern" \
+              "-rw-r--r-- root/root ./usr/share/lintian/overrides/tern" \
               "-rw-r--r-- root/root ./usr/share/man/man1/tern.1.gz" \
               "-rw-r--r-- root/root ./usr/share/doc/tern/copyright" \
               "-rw-r--r-- root/root ./usr/share/doc/tern/changelog.Debian.gz"; do
@@ -73,12 +74,13 @@ find_launcher() {  # architecture
   fi
 }
 
-# Lintian, when it is there; a first upload's missing bug number is no
-# fault of a package made outside Debian.
-check_lintian() {  # package file
-  command -v lintian >/dev/null || { echo "lintian not installed: not run on $1"; return; }
-  lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$1" \
-      >"$work/lintian" 2>&1 || fail "$1: lintian: $(grep -v '^running with root' "$work/lintian")"
+# The installed manual renders without a warning, and its footer names
+# this version.
+check_installed_manual() {  # package file, root
+  gzip -dc "$2/usr/share/man/man1/tern.1.gz" |
+      groff -ww -t -man -Tascii -P-c -P-b -P-u -rLL=78n >"$work/page" 2>"$work/warnings"
+  [ -s "$work/warnings" ] && fail "$1: the installed manual warns: $(cat "$work/warnings")"
+  check_manual_version "$work/page"
 }
 
 # Runs the tern of an unpacked package; leaves out, err and status in work.
@@ -145,9 +147,8 @@ check_installed() {  # package file, architecture
   expect_bytes "$2 end of input, stderr" "$work/err.place" '\nraised END_OF_INPUT_ERROR : ustrings.cpp:LINE\n'
   expect_bytes "$2 end of input, status" "$work/status" '1\n'
 
-  gzip -dc "$root/usr/share/man/man1/tern.1.gz" |
-      groff -ww -t -man -Tutf8 -rLL=78n -z >"$work/warnings" 2>&1
-  [ -s "$work/warnings" ] && fail "$1: the installed manual warns: $(cat "$work/warnings")"
+  check_hardening "$root/usr/bin/tern" "$2"
+  check_installed_manual "$1" "$root"
   remove_from "$1" "$root"
 }
 

@@ -34,6 +34,48 @@ check_manual_version() {  # the rendered page
       fail "$1: its footer does not name tern $version: $(tr -d '\r' <"$1" | grep 'TERN(1)$' | tail -n 1)"
 }
 
+# A Linux program as Debian hardens it: hardening-check finds it position
+# independent, stack protected, with read-only relocations bound at start,
+# and without the compilers' .comment section.  Three of its lines cannot
+# say yes here, and each may say only why: the program has no call that
+# fortifying could check (memcpy and read into blocks of run-time size,
+# memset of structures by their own size); no function has a frame big
+# enough for stack clash probes; and the C library's start files carry no
+# control-flow marking, so no program linked with them can.  Every line not "yes" is printed.
+check_hardening() {  # program, its name in the lines printed
+  if ! command -v hardening-check >/dev/null; then
+    echo "hardening-check (devscripts) not installed: $1 not checked"
+    return
+  fi
+  hardening-check -v "$1" >"$work/hardening" 2>/dev/null
+  for want in "Position Independent Executable: yes" "Stack protected: yes" \
+              "Read-only relocations: yes" "Immediate binding: yes"; do
+    grep -qx " $want" "$work/hardening" || fail "$1: hardening-check does not say $want"
+  done
+  grep -qx ' Fortify Source functions: \(yes\|no, only unprotected functions found!\)' "$work/hardening" ||
+      fail "$1: fortified functions: $(grep Fortify "$work/hardening")"
+  grep '^	unprotected:' "$work/hardening" | grep -Evx '	unprotected: (memcpy|memset|read)' | grep -q . &&
+      fail "$1: unprotected calls beside memcpy, memset and read: $(grep unprotected "$work/hardening" | tr -d '\t' | tr '\n' ' ')"
+  grep -Eq '^ Stack clash protection: (yes|unknown, no -fstack-clash-protection instructions found)$' \
+      "$work/hardening" || fail "$1: $(grep 'Stack clash' "$work/hardening")"
+  grep -Eq '^ Control flow integrity: (yes|no, not found!)$' "$work/hardening" ||
+      fail "$1: $(grep 'Control flow' "$work/hardening")"
+  readelf -S "$1" | grep -q '\.comment' && fail "$1: still has a .comment section"
+  grep -v 'yes$' "$work/hardening" | grep -v ':$' | tr -d '\t' | sed "s|^ *|hardening-check $2: |"
+}
+
+# Lintian, when it is there, with the tags of every level: an error or a
+# warning fails; the rest, and what the package's overrides hide (each
+# with its reason in the override file), are printed.
+check_lintian() {  # package or .changes file
+  command -v lintian >/dev/null || { echo "lintian not installed: not run on $1"; return; }
+  lintian --fail-on none --pedantic --display-info --show-overrides "$1" >"$work/lintian" 2>&1 ||
+      fail "$1: lintian failed: $(cat "$work/lintian")"
+  grep -E '^[EW]: ' "$work/lintian" >"$work/lintian.faults" &&
+      fail "$1: lintian: $(cat "$work/lintian.faults")"
+  grep -E '^[IPO]: ' "$work/lintian" | sed 's/^/lintian: /'
+}
+
 # Ends the check with its verdict.
 finish() {  # name of the check
   if [ "$failures" -ne 0 ]; then
