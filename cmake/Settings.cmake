@@ -47,7 +47,7 @@ endif()
 
 # The unit tests build GoogleTest from its sources (Debian's googletest);
 # without them the tests are off and a build makes the program alone.
-set(TERN_GOOGLETEST_SOURCES /usr/src/googletest)
+set(TERN_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources, for the tests")
 set(tern_tests_default ON)
 if(TERN_SYSTEM STREQUAL "dos")
   set(tern_tests_default OFF)  # the unit tests run on the host builds

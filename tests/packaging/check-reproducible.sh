@@ -5,7 +5,8 @@
 # changes every condition a builder might bring (the first build is
 # scripts/package run in this checkout, as packaging.sh runs it):
 #   folder     this checkout / a temporary folder of another length
-#   checkout   a git checkout / an unpacked archive, no git
+#   checkout   a git checkout / an unpacked archive inside another
+#              repository that tracks it (whose sources are not tern's)
 #   epoch      from the last commit / given as SOURCE_DATE_EPOCH (the same)
 #   umask      the caller's / 0002 (user-private groups)
 #   time zone  the caller's / Pacific/Kiritimati (UTC+14)
@@ -32,10 +33,13 @@ fi
 other=$work/a/much/longer/folder
 mkdir -p "$other" && tar -xzf "$archive" -C "$other" || fail "$archive does not unpack"
 tree=$other/tern-$version
+git init -q "$work/a" && git -C "$work/a" add . &&
+    git -C "$work/a" -c user.name=other -c user.email=other@invalid commit -qm other ||
+    fail "no repository around the second tree"
 chmod -R a+rX "$work"
 as_user=""
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-  chown -R nobody "$tree"
+  chown -R nobody "$work/a"
   as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups"
 fi
 (

@@ -51,6 +51,30 @@ check_short_names() {  # zip
       >"$work/long" && fail "$1 holds names that are not 8.3: $(tr '\n' ' ' <"$work/long")"
 }
 
+# The Windows program's resources as windres reads them back: the version
+# resource with this version as file and product version, a description
+# and the licence; the manifest asking for the invoker's rights and naming
+# the Windows versions it was made for.
+check_windows_resources() {  # tern.exe
+  i686-w64-mingw32-windres -i "$1" -O rc >"$work/resources.rc" 2>"$work/windres" ||
+      { fail "$1: windres cannot read its resources: $(cat "$work/windres")"; return; }
+  numbers="$(echo "$version" | sed 's/\./, /g'), 0"
+  for want in " FILEVERSION $numbers" " PRODUCTVERSION $numbers" \
+              '      VALUE "FileVersion", "'"$version"'"' '      VALUE "ProductVersion", "'"$version"'"' \
+              '      VALUE "FileDescription", "tern, a minimal command shell"' \
+              '      VALUE "OriginalFilename", "tern.exe"'; do
+    grep -qxF "$want" "$work/resources.rc" || fail "$1: its version resource has no line '$want'"
+  done
+  grep -q '^      VALUE "LegalCopyright", ".*MIT licence' "$work/resources.rc" ||
+      fail "$1: its version resource names no licence"
+  grep -q '^1 24 /\* RT_MANIFEST \*/' "$work/resources.rc" || fail "$1: it has no manifest"
+  for want in 'requestedExecutionLevel level=""asInvoker""' \
+              'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
+              'supportedOS Id=""{e2011457-1546-43c5-a5fe-008deee3d3f0}""'; do
+    grep -qF "$want" "$work/resources.rc" || fail "$1: its manifest has no $want"
+  done
+}
+
 # The Linux Software Map entry that FreeDOS's tools read: Begin3, one line
 # for each field FreeDOS asks for, End.
 check_lsm() {  # the unpacked TERN.LSM
@@ -115,6 +139,7 @@ check_on_dos_machine() {  # the unpacked zip
 check_zip win32 tern.exe "$top/build/package-win32/tern.exe" "PE32 executable (console) Intel 80386" \
     README.TXT MANUAL.TXT LICENSE.TXT
 check_manual_version "$work/win32/MANUAL.TXT"
+check_windows_resources "$work/win32/tern.exe"
 if check_zip dos BIN/TERN.EXE "$top/build/package-dos/TERN.EXE" "MS-DOS executable" \
        APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT \
        SOURCE/TERN/SOURCES.ZIP; then

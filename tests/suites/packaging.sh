@@ -8,7 +8,7 @@ set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 "$top/scripts/package"
 status=0
-for check in manual debian debian-source zips dist reproducible; do
+for check in manual source-build debian debian-source zips dist reproducible; do
   sh "$top/tests/packaging/check-$check.sh" || status=1
 done
 exit $status
