@@ -77,14 +77,26 @@ target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
 # The program needs nothing of the C++ runtime: linking it statically pulls
 # in nothing, and leaves the C library as the only shared dependency.
 add_library(tern_program_settings INTERFACE)
-target_link_options(tern_program_settings INTERFACE
-    -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
+target_link_options(tern_program_settings INTERFACE -static-libstdc++ -static-libgcc)
+# A Linux release keeps its debug information for the package of debug
+# symbols (the package's program is stripped when it is packed); the
+# others are stripped when they are linked.
+if(TERN_SYSTEM STREQUAL "linux")
+  add_compile_options("$<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:C,CXX>>:-g>")
+  target_link_options(tern_program_settings INTERFACE $<$<CONFIG:Release>:-g>)
+else()
+  target_link_options(tern_program_settings INTERFACE $<$<CONFIG:Release>:-s>)
+endif()
 
 # The same sources make the same bytes wherever and whenever they are
 # built: no folder of the build machine in an object, no link time in a
 # Windows program.
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+# The same for the link, which compiles again when it optimises the
+# whole program.
+target_link_options(tern_program_settings INTERFACE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 if(TERN_SYSTEM STREQUAL "win32")
   target_link_options(tern_program_settings INTERFACE -Wl,--no-insert-timestamp)
 endif()

@@ -35,6 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TERN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION shells)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The program in the package is stripped (by the build's own strip, which
+# knows its processor); scripts/package puts the debug information of the
+# build's program into tern-dbgsym.
+set(CPACK_STRIP_FILES ON)
 # The architecture is the build's own (Debian's name for the compiler's
 # processor), not the host's, which CPack would take by default.
 if(TERN_ARCH)

@@ -37,13 +37,7 @@ check_hardening "$root/usr/bin/tern" "Debian build, $arch"
 gzip -dc "$root/usr/share/man/man1/tern.1.gz" | groff -t -man -Tascii -P-c -P-b -P-u -rLL=78n >"$work/page"
 check_manual_version "$work/page"
 
-# The debug symbols, found by the program's build ID as gdb looks for them.
-id=$(readelf -n "$root/usr/bin/tern" 2>/dev/null | sed -n 's/^ *Build ID: *//p')
-[ -n "$id" ] || fail "the program has no build ID"
-debug=usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug
-dpkg-deb -x "$dbgsym" "$work/dbgsym" || fail "$dbgsym does not unpack"
-readelf -S "$work/dbgsym/$debug" 2>/dev/null | grep -q '\.debug_info' ||
-    fail "tern-dbgsym holds no debug information in $debug"
+check_debug_symbols "$root/usr/bin/tern" "$dbgsym"
 
 # Each test of debian/tests/control, from the source tree, with the
 # installed program first on PATH.

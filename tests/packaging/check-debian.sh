@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks the Debian packages in dist/, one for each Linux architecture:
-# their name and control fields, their contents and copyright, lintian's
-# verdict when lintian is installed, and the installed program itself,
+# Checks the Debian packages in dist/, one for each Linux architecture
+# with its tern-dbgsym: their name and control fields, their contents and
+# copyright, lintian's verdict when lintian is installed, the debug
+# symbols found by the program's build ID, and the installed program itself,
 # installed by dpkg into a temporary root and run in both modes with its
 # output compared byte for byte.  The programs of foreign architectures
 # run under qemu-user with the cross C library, as their build's tests do.
@@ -159,9 +160,17 @@ for arch in amd64 i386 arm64 armhf riscv64 ppc64el s390x; do
     fail "no $deb: run scripts/package first"
     continue
   fi
+  dbgsym=$top/dist/tern-dbgsym_${version}-1_$arch.deb
   check_control "$deb" "$arch"
   check_contents "$deb"
-  check_lintian "$deb"
   check_installed "$deb" "$arch"
+  if [ -f "$dbgsym" ]; then
+    check_lintian "$deb" "$dbgsym"
+    dpkg-deb -x "$deb" "$work/unpacked-$arch" &&
+        check_debug_symbols "$work/unpacked-$arch/usr/bin/tern" "$dbgsym"
+  else
+    fail "no $dbgsym"
+    check_lintian "$deb"
+  fi
 done
 finish "Debian packages"

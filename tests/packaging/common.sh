@@ -64,15 +64,27 @@ check_hardening() {  # program, its name in the lines printed
   grep -v 'yes$' "$work/hardening" | grep -v ':$' | tr -d '\t' | sed "s|^ *|hardening-check $2: |"
 }
 
+# The package of debug symbols of a program: the debug information found
+# by the program's build ID, where gdb looks for it.
+check_debug_symbols() {  # the unpacked program, the dbgsym package
+  id=$(readelf -n "$1" 2>/dev/null | sed -n 's/^ *Build ID: *//p')
+  [ -n "$id" ] || { fail "$1 has no build ID"; return; }
+  debug=usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug
+  rm -rf "$work/dbgsym" && dpkg-deb -x "$2" "$work/dbgsym" || { fail "$2 does not unpack"; return; }
+  readelf -S "$work/dbgsym/$debug" 2>/dev/null | grep -q '\.debug_info' ||
+      fail "$2 holds no debug information in $debug"
+  [ "$(dpkg-deb --field "$2" Build-Ids)" = "$id" ] || fail "$2: Build-Ids is not $id"
+}
+
 # Lintian, when it is there, with the tags of every level: an error or a
 # warning fails; the rest, and what the package's overrides hide (each
 # with its reason in the override file), are printed.
-check_lintian() {  # package or .changes file
-  command -v lintian >/dev/null || { echo "lintian not installed: not run on $1"; return; }
-  lintian --fail-on none --pedantic --display-info --show-overrides "$1" >"$work/lintian" 2>&1 ||
-      fail "$1: lintian failed: $(cat "$work/lintian")"
+check_lintian() {  # packages or a .changes file
+  command -v lintian >/dev/null || { echo "lintian not installed: not run on $*"; return; }
+  lintian --fail-on none --pedantic --display-info --show-overrides "$@" >"$work/lintian" 2>&1 ||
+      fail "$*: lintian failed: $(cat "$work/lintian")"
   grep -E '^[EW]: ' "$work/lintian" >"$work/lintian.faults" &&
-      fail "$1: lintian: $(cat "$work/lintian.faults")"
+      fail "$*: lintian: $(cat "$work/lintian.faults")"
   grep -E '^[IPO]: ' "$work/lintian" | sed 's/^/lintian: /'
 }
 
