@@ -2,7 +2,7 @@
 # build of tern is configured, and how many jobs a build runs, in one place.
 
 # One job per CPU, unless TERN_JOBS says otherwise (scripts/package -j N
-# sets it).
+# overrides both).
 jobs=${TERN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The Linux builds, by Debian's architecture names; amd64 is the host's.
