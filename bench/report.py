@@ -25,7 +25,8 @@ class Row:
         return result.median(self.net()) if result else None
 
     def spread(self):
-        return measure.ratio_spread(self.results["tern"], self.results["limit"], self.net())
+        return measure.ratio_spread(self.results["tern"], self.results[self.load.against],
+                                    self.net())
 
     def cost(self, name):
         """The cost per unit of Name as text, or "-"."""
@@ -59,20 +60,34 @@ def _ms(seconds):
     return f"{ms:.3g}" if ms < 1000 else f"{ms:.0f}"
 
 
-def _cells(row):
-    spread = row.spread()
-    goal = row.load.goal
+def ratio_cells(spread, goal):
+    """The cells tern / limit, quartiles and verdict of a row whose ratios
+    have the quartiles Spread (or None: not run).  The ratio gets as many
+    decimals as it takes to stand on the side of Goal its verdict says (a
+    median just above 1.05 would read 1.05, missed), and a miss never reads
+    as 0 %."""
     if spread is None:
-        ratio, quartiles, verdict = "-", "-", "not run"
-    else:
-        q1, q2, q3 = spread
-        ratio, quartiles = f"{q2:.2f}", f"{q1:.2f} – {q3:.2f}"
-        verdict = "met" if q2 <= goal else f"**missed** by {(q2 / goal - 1) * 100:.0f} %"
+        return "-", "-", "not run"
+    q1, q2, q3 = spread
+    decimals = 2
+    while (float(f"{q2:.{decimals}f}") <= goal) != (q2 <= goal) and decimals < 9:
+        decimals += 1
+    ratio, quartiles = f"{q2:.{decimals}f}", f"{q1:.{decimals}f} – {q3:.{decimals}f}"
+    if q2 <= goal:
+        return ratio, quartiles, "met"
+    miss = (q2 / goal - 1) * 100
+    return ratio, quartiles, f"**missed** by {miss:.0f} %" if miss >= 0.5 else \
+        f"**missed** by {miss:.1g} %"
+
+
+def _cells(row):
+    goal = row.load.goal
+    ratio, quartiles, verdict = ratio_cells(row.spread(), goal)
     peak = row.results["tern"].peak_kib() if row.load.line else None
     return ([row.load.name, f"≤ {goal:.2f}", ratio, quartiles, verdict,
-             _ms(row.median("tern")), _ms(row.median("limit"))]
+             _ms(row.median("tern")), _ms(row.median(row.load.against))]
             + [_ms(row.median(n)) for n in OTHERS]
-            + [row.cost("tern"), row.cost("limit"), row.cost("literal"),
+            + [row.cost("tern"), row.cost(row.load.against), row.cost("literal"),
                f"{peak / 1024:.1f}" if peak else "-"])
 
 
@@ -109,7 +124,10 @@ for the whole run (start-up), all net of the run on the exit line alone;
 under wine microseconds per line or nanoseconds per byte; on DOS emulated
 cycles per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
-resident size of tern over the rounds."""
+resident size of tern over the rounds.  On the Windows pipe rows, "against
+the file", a Windows program makes the pipe and feeds it (tests/win32/
+feed.cpp), and the limit's place is taken by tern itself reading the same
+input from a file: the ratio is what the pipe costs over the file."""
 
 
 def render(rows, described, quick):

@@ -94,21 +94,35 @@ def _inputs_of(loads, folder, prefix):
 
 
 def run_win32(loads, build, spawner, folder):
+    """Times each Windows workload under wine.  A pipe row runs tern through
+    the feeder's pipe and tern from the file, both given the file: the
+    feeder copies it into the pipe."""
     exe = os.path.join(build, "tern.exe")
     limit = os.path.join(build, "bench", "bench_limit_win32.exe")
+    feeder = os.path.join(build, "bench", "bench_feed_win32.exe")
     with wine.Session(os.path.join(build, "wineprefix")):
         known = wine.programs(exe, limit)
+        piped = wine.through_a_pipe(feeder, known["tern"])
         inputs = _inputs_of(loads, folder, "win")
         small = check.small_inputs(folder, "winsmall", commands=True)
-        count = wine.check(known, [(l.name, p) for l, p in inputs] + small)
+        named = [(l.name, p) for l, p in inputs] + small
+        count = wine.check(known["tern"], known["limit"], named)
         print(f"check: the Windows limit wrote what tern wrote on {count} inputs",
               file=sys.stderr)
+        # Not the small shapes: from a pipe a form feed is no page mark.
+        pipes = [(l.name, p) for l, p in inputs if l.against == "file"]
+        if pipes:
+            count = wine.check(known["tern"], piped, pipes, "tern through a Windows pipe")
+            print(f"check: tern wrote the same through a Windows pipe on {count} inputs",
+                  file=sys.stderr)
         bare = _write_input(folder, "winbare", exit_only)
         measured = []
         for load, path in inputs:
             print(f"  {load.name} ...", file=sys.stderr, flush=True)
-            plan = Plan(path, _feeder(load), load.rounds, bare_path=bare)
-            results = measure.paired(spawner, [known["tern"], known["limit"]], plan)
+            plan = Plan(path, "file", load.rounds, bare_path=bare)
+            pair = ([piped, Program("file", known["tern"].argv)] if load.against == "file"
+                    else [known["tern"], known["limit"]])
+            results = measure.paired(spawner, pair, plan)
             measured.append(report.Row(load, results, {}, "", wall_net=True))
             os.remove(path)
     return measured

@@ -59,14 +59,21 @@ def _outcome(program, path):
         return out.read(), status, PLACE.sub(b"{place}", err.read())
 
 
-def check(known, inputs):
-    """Inputs: (name, path).  Stops the run where the limit differs."""
+def through_a_pipe(feeder_exe, program):
+    """Program with its standard input a pipe that the feeder, a Windows
+    program, makes and fills from its own standard input."""
+    return Program(program.name, ["wine", feeder_exe] + program.argv[1:])
+
+
+def check(reference, other, inputs, what="the Windows limit"):
+    """Inputs: (name, path).  Stops the run where Other differs from
+    Reference (tern)."""
     problems = []
     for name, path in inputs:
-        wanted = _outcome(known["tern"], path)
-        got = _outcome(known["limit"], path)
+        wanted = _outcome(reference, path)
+        got = _outcome(other, path)
         if got != wanted:
-            problems.append(f"windows limit on {name}: got {got!r:.200}, tern gave {wanted!r:.200}")
+            problems.append(f"{what} on {name}: got {got!r:.200}, tern gave {wanted!r:.200}")
     if problems:
-        raise SystemExit("the Windows limit differs from tern:\n  " + "\n  ".join(problems))
+        raise SystemExit(f"{what} differs from tern:\n  " + "\n  ".join(problems))
     return len(inputs)

@@ -22,11 +22,15 @@ class Workload:
     (the exit line and start-up not counted).  Line: the line length where
     peak memory matters (0 otherwise).  Net: the figure is net of start-up
     (each program's run on the exit line alone is subtracted per round).
-    Caps: the most rounds of some programs by name."""
+    Caps: the most rounds of some programs by name.  Against: what tern is
+    held to, "limit" or (the Windows pipes) "file": tern itself reading the
+    same input from a file."""
 
     def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
-                 lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line"):
+                 lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line",
+                 against="limit"):
         self.name, self.write, self.programs = name, write, programs
+        self.against = against
         self.rounds, self.goal, self.system, self.feeder = rounds, goal, system, feeder
         self.lines, self.bytes, self.line = lines, bytes_, line
         self.caps, self.net, self.note = caps or {}, net, note
@@ -125,15 +129,34 @@ def linux_workloads(quick):
     ]
 
 
+def _through_a_windows_pipe(load):
+    """Load through a pipe that a Windows program made (the feeder), held
+    to tern reading the same input from a file."""
+    load.name = load.name.replace(" (pipe)", " (pipe against the file)")
+    load.against = "file"
+    load.goal = 1.5
+    load.programs = ("tern", "file")
+    return load
+
+
 def win32_workloads(quick):
-    """The Windows build under wine, net of wine's start-up."""
+    """The Windows build under wine, net of wine's start-up; the pipes are
+    made by a Windows program, since wine's host pipes cannot be looked
+    into."""
     pair = ("tern", "limit")
     if quick:
-        return [_long(65536, 1, 0, system="win32", programs=pair, net=True),
-                _short(1000, 1, 1.30, system="win32", programs=pair, net=True)]
-    return [_long(16 * MIB, 21, 0, system="win32", programs=pair, net=True),
-            _short(200000, 11, 1.30, system="win32", programs=pair, net=True,
-                   count_name="200,000")]
+        loads = [_long(65536, 1, 0, system="win32", programs=pair, net=True),
+                 _short(1000, 1, 1.30, system="win32", programs=pair, net=True)]
+        pipes = [_long(65536, 1, 0, system="win32", feeder="pipe", programs=pair, net=True),
+                 _short(1000, 1, 0, system="win32", feeder="pipe", programs=pair, net=True)]
+    else:
+        loads = [_long(16 * MIB, 21, 0, system="win32", programs=pair, net=True),
+                 _short(200000, 11, 1.30, system="win32", programs=pair, net=True,
+                        count_name="200,000")]
+        pipes = [_long(16 * MIB, 21, 0, system="win32", feeder="pipe", programs=pair, net=True),
+                 _short(200000, 11, 0, system="win32", feeder="pipe", programs=pair, net=True,
+                        count_name="200,000")]
+    return loads + [_through_a_windows_pipe(load) for load in pipes]
 
 
 def dos_workloads(quick):

@@ -10,7 +10,8 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 # The one switch that says which system the build is for.  A toolchain
-# file sets it for the cross builds; everything else follows from it: the
+# file sets it (a plain variable) for the cross builds; everything else
+# follows from it: the
 # TERN_SYSTEM_* macro that base/platform.hpp checks, and the files named
 # after the system (stream_io-linux.cpp, faults-win32.cpp ...).
 if(NOT TERN_SYSTEM)
@@ -57,6 +58,20 @@ elseif(NOT EXISTS ${TERN_GOOGLETEST_SOURCES}/CMakeLists.txt)
       "googletest): the tests are off, only the program is built")
 endif()
 option(TERN_BUILD_TESTS "Build the unit and end-to-end tests" ${tern_tests_default})
+
+# The tests of the source tree as a whole (its layers, the README, the DOS
+# runtime's pure parts on the host) give the same answer in every build
+# folder, so they run in the native Linux build alone, not once more per
+# cross build and under qemu.
+include(CMakeDependentOption)
+cmake_dependent_option(TERN_TREE_TESTS "Run the tests of the whole source tree here" ON
+    "TERN_BUILD_TESTS;TERN_SYSTEM STREQUAL linux;NOT CMAKE_CROSSCOMPILING" OFF)
+option(TERN_BUILD_FUZZERS "Build the libFuzzer targets (clang)" OFF)
+option(TERN_BUILD_BENCH "Build the benchmark's reference programs" OFF)
+# Runs a test binary of a cross build (wine, qemu-user); the toolchain file
+# names it as the cross-compiling emulator.
+set(TERN_TEST_LAUNCHER "${CMAKE_CROSSCOMPILING_EMULATOR}" CACHE STRING
+    "Runs the test binaries of a cross build")
 
 # The product code raises no C++ exception and needs no RTTI; only the test
 # builds of the core unwind (their Raise throws), so the exception flag is

@@ -1,11 +1,17 @@
-// Between the two msvcrt.dll files of the text layer: the reader tells the
-// sharing of standard input when a stream's buffer is about to be refilled.
+// Between the two msvcrt.dll files of the text layer: the reader asks the
+// sharing of standard input to refill the buffer of the stream it reads.
 #ifndef TERN_MSVCRT_INPUT_HPP
 #define TERN_MSVCRT_INPUT_HPP
 
 #include <stdio.h>
 
-// Called right before msvcrt refills Stream's empty buffer.
-void Note_Refill(FILE* stream);
+enum class Refill { Filled, Ended, Not_Shared };
+
+// Called when Stream's buffer is empty.  For the standard input that the
+// sharing reads itself (a disk file or a pipe) it fills the buffer with the
+// characters as text mode gives them and answers Filled, or Ended at the
+// end of the shell's input and on a failed read (then with the stream's
+// error flag set).  Not_Shared for every other stream: msvcrt refills it.
+Refill Refill_Shared(FILE* stream);
 
 #endif

@@ -1,6 +1,7 @@
 // Stream calls on msvcrt.dll, whose FILE shows its buffer: _cnt characters
 // not yet read from _ptr on.  Its streams stay in text mode, so they come
-// out of the buffer already folded (CR LF to LF, the end at Ctrl-Z).
+// out of the buffer already folded (CR LF to LF, the end at Ctrl-Z): by
+// msvcrt, or for the shared standard input by the sharing, as msvcrt would.
 #include "stream_io.hpp"
 
 #include <io.h>
@@ -9,59 +10,31 @@
 
 #include "msvcrt_input.hpp"
 
-namespace {
-
-// The character that an unbuffered stream handed out and the reader has not
-// taken yet.  Such a stream has no buffer to show it in (some versions of
-// msvcrt read it into a variable of their own), so it is kept here; only
-// standard input is ever read unbuffered, so one place does.
-struct Held {
-    FILE* stream = nullptr;
-    char item = 0;
-};
-
-Held held;
-
-const char* Held_Char(FILE* stream, size_t& length) {
-    if (held.stream != stream) {
-        int item = _filbuf(stream);
-        if (item == EOF) {
-            length = 0;
-            return nullptr;
-        }
-        held.stream = stream;
-        held.item = static_cast<char>(item);
-    }
-    length = 1;
-    return &held.item;
-}
-
-}  // namespace
-
 // _filbuf refills an empty buffer and hands out its first character, which
 // still stands just before _ptr: stepping back makes it unread again.  The
-// sharing of standard input hears of every refill first, so that it knows
-// where in the file a buffer began.
+// standard input that is shared with the commands is refilled by the
+// sharing itself, which must know the bytes behind each character.
 const char* Buffered(FILE* stream, size_t& length) {
-    if ((stream->_flag & _IONBF) != 0) return Held_Char(stream, length);
     if (stream->_cnt <= 0) {
-        Note_Refill(stream);
-        if (_filbuf(stream) == EOF) {
+        Refill refill = Refill_Shared(stream);
+        if (refill == Refill::Ended) {
             length = 0;
             return nullptr;
         }
-        --stream->_ptr;
-        ++stream->_cnt;
+        if (refill == Refill::Not_Shared) {
+            if (_filbuf(stream) == EOF) {
+                length = 0;
+                return nullptr;
+            }
+            --stream->_ptr;
+            ++stream->_cnt;
+        }
     }
     length = static_cast<size_t>(stream->_cnt);
     return stream->_ptr;
 }
 
 void Take(FILE* stream, size_t count) {
-    if ((stream->_flag & _IONBF) != 0) {
-        if (count > 0) held.stream = nullptr;
-        return;
-    }
     stream->_ptr += count;
     stream->_cnt -= static_cast<int>(count);
 }

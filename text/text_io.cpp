@@ -60,7 +60,6 @@ void New_Line(Text_File& file) {
 
 Text_File& Standard_Input() noexcept { return standard_input; }
 Text_File& Standard_Output() noexcept { return standard_output; }
-Text_File& Standard_Error() noexcept { return standard_error; }
 
 void Open_Standard_Files() {
     setvbuf(stdout, nullptr, _IONBF, 0);

@@ -46,7 +46,6 @@ void New_Line(Text_File& file);
 
 Text_File& Standard_Input() noexcept;
 Text_File& Standard_Output() noexcept;
-Text_File& Standard_Error() noexcept;
 
 // Sets up the standard files: output and error without a buffer, input
 // as buffered as sharing it with the commands allows.  Called once, at

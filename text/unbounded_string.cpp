@@ -56,21 +56,10 @@ void Unbounded_String::Assign(const char* text, size_t length) {
     Swap(copy);
 }
 
-char Unbounded_String::Element(size_t position) const {
-    if (position < 1 || position > length_) TERN_RAISE_HERE(Error_Kind::Constraint);
-    return data_[position - 1];
-}
-
 size_t Unbounded_String::Index(char item, size_t from) const noexcept {
     if (from >= length_) return 0;
     const void* found = memchr(data_ + from, item, length_ - from);
     return found == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(found) - data_) + 1;
-}
-
-Unbounded_String Unbounded_String::Slice(size_t low, size_t high) const {
-    if (high < low) return Unbounded_String();
-    if (low < 1 || high > length_) TERN_RAISE_HERE(Error_Kind::Constraint);
-    return Unbounded_String(data_ + (low - 1), high - low + 1);
 }
 
 // Capacity at least doubles, so appending n characters one piece at a time

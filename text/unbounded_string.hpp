@@ -34,15 +34,8 @@ public:
     // The characters, not terminated; valid until the string next changes.
     const char* Data() const noexcept { return data_; }
 
-    // The character at Position, 1 to Length; else the constraint error.
-    char Element(size_t position) const;
-
     // Position of the first Item after position From, or 0 if none.
     size_t Index(char item, size_t from = 0) const noexcept;
-
-    // The characters from Low to High; empty when High < Low.  Positions
-    // outside 1 .. Length raise the constraint error.
-    Unbounded_String Slice(size_t low, size_t high) const;
 
     // Text must not point into this string (append a copy instead).
     void Append(const char* text, size_t length);

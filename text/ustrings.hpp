@@ -1,4 +1,8 @@
 // Ustrings: whole lines of any length in and out of text files.
+//
+// The shell calls only the standard-input form of Get_Line.  The stream
+// form, both forms of Put and Put_Line, and Swap are the rest of the
+// module's interface, kept whole with it; the unit tests hold them to it.
 #ifndef TERN_USTRINGS_HPP
 #define TERN_USTRINGS_HPP
 

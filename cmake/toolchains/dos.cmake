@@ -5,7 +5,7 @@ set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_NASM_COMPILER nasm)
 set(CMAKE_ASM_NASM_OBJECT_FORMAT elf32)
-set(TERN_SYSTEM dos CACHE STRING "linux, win32 or dos")
+set(TERN_SYSTEM dos)
 
 
 # The compiler's own freestanding headers (stddef.h, stdint.h) and the

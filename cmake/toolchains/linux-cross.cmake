@@ -4,7 +4,7 @@
 # TERN_QEMU (the qemu-user program for it), then includes this file.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${TERN_PROCESSOR})
-set(TERN_SYSTEM linux CACHE STRING "linux, win32 or dos")
+set(TERN_SYSTEM linux)
 set(CMAKE_C_COMPILER ${TERN_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TERN_TRIPLE}-g++)
 

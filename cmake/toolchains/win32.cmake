@@ -3,7 +3,7 @@
 # a DLL of the toolchain at run time; msvcrt.dll and the system DLLs are
 # imported as always.  The posix thread model gives the test framework its
 # std::mutex; the shell itself starts no thread.
-set(TERN_SYSTEM win32 CACHE STRING "linux, win32 or dos")
+set(TERN_SYSTEM win32)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TERN_MINGW_PREFIX i686-w64-mingw32)

@@ -1,4 +1,5 @@
-// The report of a processor fault in protected mode: one line on standard
+// The report of a processor fault in protected mode: a line end (the
+// fault may strike in the middle of a line), then one line on standard
 // error naming the exception and the address of the faulting instruction,
 // then exit with status 3, which gives the extended memory back.  It
 // allocates nothing and runs on the fault stack.

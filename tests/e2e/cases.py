@@ -90,6 +90,12 @@ class Case:
         later = self._get("stdin-later", system, arch)
         return _repeated(_quoted(later[0], self.where)) if later else None
 
+    def stdin_left(self, system, arch=None):
+        """What standard input must still hold when the program has ended
+        (bytes, exactly as they are), or None when the case does not say."""
+        left = self._get("stdin-left", system, arch)
+        return _repeated(_quoted(left[0], self.where)) if left else None
+
     def stdin_kind(self, system, arch=None):
         kind = self._get("stdin-kind", system, arch)
         return kind[0] if kind else "file"
@@ -156,7 +162,7 @@ def load(path):
                 base, _, suffix = key.partition(".")
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
                                 "stdout", "stderr", "status", "only", "native-only",
-                                "vary", "stdin-later"):
+                                "vary", "stdin-later", "stdin-left"):
                     raise ValueError(f"{where}: unknown key {key}")
                 if suffix and suffix not in SUFFIXES:
                     raise ValueError(f"{where}: unknown suffix .{suffix}")
@@ -176,9 +182,13 @@ def show(data):
     return repr(data)[1:] if len(data) <= 400 else repr(data[:200])[1:] + " ... " + repr(data[-200:])[1:]
 
 
-def check(case, system, stdout, stderr, status, arch=None):
-    """The list of mismatches between a run and what case expects."""
+def check(case, system, stdout, stderr, status, arch=None, left=None):
+    """The list of mismatches between a run and what case expects; Left is
+    what standard input held after the run, where the runner can see it."""
     problems = []
+    wanted_left = case.stdin_left(system, arch)
+    if wanted_left is not None and left is not None and left != wanted_left:
+        problems.append(f"stdin left: got {show(left)}, expected {show(wanted_left)}")
     for stream, got in (("stdout", stdout), ("stderr", stderr)):
         if not case.expected(stream, system, arch).fullmatch(got):
             value = case._get(stream, system, arch)

@@ -9,12 +9,14 @@ if(TERN_SANITIZE)
 endif()
 
 # Commands that the cases run besides the system's own, copied into each
-# case's folder: on Windows a one-line reader in place of head.
+# case's folder: on Windows an exact reader in place of head.  A pipe on
+# Windows is made by the feeder, a Windows program, as well as by the host.
 set(TERN_E2E_TOOLS "")
 if(TERN_SYSTEM STREQUAL "win32")
   add_executable(e2e_head e2e/head-win32.cpp)
   set_target_properties(e2e_head PROPERTIES OUTPUT_NAME head)
-  set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head>)
+  add_executable(feed win32/feed.cpp)
+  set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head> --feeder $<TARGET_FILE:feed>)
 endif()
 
 add_test(NAME e2e

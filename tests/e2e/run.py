@@ -2,7 +2,8 @@
 """Runs the end-to-end case table against one built program on this host.
 
     run.py --system linux|win32 [--arch ARCH] --program PATH [--launcher=WORD]...
-           [--emulated] --cases FILE [--tool PATH]... [--skip-setup WORD]... [NAME...]
+           [--emulated] --cases FILE [--tool PATH]... [--feeder PATH]
+           [--skip-setup WORD]... [NAME...]
 
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
@@ -13,7 +14,12 @@ processors.  A launcher (wine, qemu-user) goes in front of the program;
 cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
 --tool copies a program into each case's folder, where the command
-processor finds it.  A case whose setup this host cannot give (an
+processor finds it.  --feeder (Windows) names a program that makes a pipe
+as a Windows program does and starts the program on it (tests/win32/
+feed.cpp): each pipe case then runs a second time through it, since under
+wine a host pipe is another kind of pipe.  Where a case says what standard
+input must still hold after the run, that is checked for a file and for
+the feeder's pipe.  A case whose setup this host cannot give (an
 unprivileged user, a mount namespace) is skipped with the reason.
 The DOS build has its own runner, which reads the same table.
 """
@@ -83,8 +89,21 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
-def run_case(case, system, arch, command, folder, tools):
-    setup = case.setup(system, arch)
+def _rest_of(descriptor):
+    """What is left to read from Descriptor's offset on; closes it."""
+    chunks = []
+    while True:
+        chunk = os.read(descriptor, 1 << 16)
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(descriptor)
+    return b"".join(chunks)
+
+
+def _prepare_folder(case, system, arch, folder, tools):
+    """Writes the case's files, the tools and its standard input into
+    Folder; answers the input's path and bytes."""
     case.make_files(system, folder, arch)
     for tool in tools:
         shutil.copy(tool, folder)
@@ -92,54 +111,65 @@ def run_case(case, system, arch, command, folder, tools):
     data = case.stdin(system, arch)
     with open(stdin_path, "wb") as f:
         f.write(data)
-    args = [a.decode("latin-1") for a in case.args(system, arch)]
-    argv = command + args
-    opened = []  # what this case opened for the child, closed after it
-    stdout_target = subprocess.PIPE
+    return stdin_path, data
+
+
+def _argv(setup, system, command, args, feeder):
+    """The command line that starts the program as the setup asks; with a
+    Feeder, the program reads a pipe that the feeder made and fills."""
+    if "no-command-processor" in setup:
+        return _without_command_processor(system, command, args)
+    if feeder:
+        command = command[:-1] + [feeder, "--rest", "stdin-left", command[-1]]
     if "stdout-closed" in setup:
         # The shell gets no standard output at all: descriptor 1 is closed.
-        argv = ["sh", "-c", 'exec "$@" >&-', "sh"] + argv
+        return ["sh", "-c", 'exec "$@" >&-', "sh"] + command + args
+    return command + args
+
+
+def _standard_output(setup, folder, opened):
+    """Where the program's standard output goes: a pipe, or what the setup
+    names, opened here and put on Opened."""
+    target = subprocess.PIPE
     if "stdout-full" in setup:
-        stdout_target = os.open("/dev/full", os.O_WRONLY)
-        opened.append(stdout_target)
-    if "stdout-broken" in setup:
+        target = os.open("/dev/full", os.O_WRONLY)
+    elif "stdout-broken" in setup:
         # A pipe whose reader is gone before the child starts.
-        reader, stdout_target = os.pipe()
+        reader, target = os.pipe()
         os.close(reader)
-        opened.append(stdout_target)
-    room = [w for w in setup if w.startswith("stdout-room=")]
-    if room:
-        stdout_target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
-        opened.append(stdout_target)
-    if "one-process" in setup and os.geteuid() == 0:
-        for path in (folder, stdin_path):
-            os.chown(path, NOBODY, NOBODY)
-    if "no-command-processor" in setup:
-        argv = _without_command_processor(system, command, args)
-    stdin_kind = case.stdin_kind(system, arch)
-    stdin_source = subprocess.PIPE
+    elif any(w.startswith("stdout-room=") for w in setup):
+        target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
+    if target != subprocess.PIPE:
+        opened.append(target)
+    return target
+
+
+def _standard_input(setup, kind, folder, stdin_path, data, opened):
+    """Where the program's standard input comes from: a pipe that the
+    runner feeds, or what the setup or the input's kind names, opened here
+    and put on Opened."""
+    source = subprocess.PIPE
     if "stdin-directory" in setup:
-        stdin_source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
-        opened.append(stdin_source)
-    elif stdin_kind == "file":
-        stdin_source = os.open(stdin_path, os.O_RDONLY)
-        opened.append(stdin_source)
-    elif stdin_kind == "socket":
+        source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
+    elif kind == "file":
+        source = os.open(stdin_path, os.O_RDONLY)
+    elif kind == "socket":
         # One end of a socket pair that already holds all of the input.
         ours, theirs = socket.socketpair()
         ours.sendall(data)
         ours.close()
-        stdin_source = os.dup(theirs.fileno())
+        source = os.dup(theirs.fileno())
         theirs.close()
-        opened.append(stdin_source)
+    if source != subprocess.PIPE:
+        opened.append(source)
+    return source
+
+
+def _feed_and_wait(proc, data, later):
+    """Feeds a piped input (Data, or None when the input is not a pipe),
+    with Later after a pause when the case has it, and answers what the
+    program wrote, or None when it is still running at the time-out."""
     try:
-        proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
-                                stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
-    finally:
-        for fd in opened:
-            os.close(fd)
-    try:
-        later = case.stdin_later(system, arch) if stdin_kind == "pipe" else None
         if later is not None:
             # The program has read the first part and waits on an empty pipe
             # before the rest comes.
@@ -152,15 +182,62 @@ def run_case(case, system, arch, command, folder, tools):
             except BrokenPipeError:  # the program has already ended
                 pass
             proc.stdin, data = None, None
-        out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
+        return proc.communicate(data, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
+        return None
+
+
+def _left_behind(case, system, arch, folder, stdin_source, feeder):
+    """A way to learn what the program left of its standard input, when the
+    case asks: a function answering those bytes once the program ended, or
+    None.  A file is watched through a descriptor of its own that shares the
+    offset; the feeder saves what its pipe still held."""
+    if case.stdin_left(system, arch) is None:
+        return None
+    if feeder:
+        def saved():
+            with open(os.path.join(folder, "stdin-left"), "rb") as f:
+                return f.read()
+        return saved
+    if stdin_source != subprocess.PIPE and case.stdin_kind(system, arch) == "file":
+        watched = os.dup(stdin_source)
+        return lambda: _rest_of(watched)
+    return None
+
+
+def run_case(case, system, arch, command, folder, tools, feeder=None):
+    """Runs one case in Folder; answers its problems (none: it passed)."""
+    setup = case.setup(system, arch)
+    stdin_path, data = _prepare_folder(case, system, arch, folder, tools)
+    args = [a.decode("latin-1") for a in case.args(system, arch)]
+    kind = case.stdin_kind(system, arch)
+    if "one-process" in setup and os.geteuid() == 0:
+        for path in (folder, stdin_path):
+            os.chown(path, NOBODY, NOBODY)
+    opened = []  # what this case opened for the child, closed once it runs
+    try:
+        stdout_target = _standard_output(setup, folder, opened)
+        stdin_source = _standard_input(setup, kind, folder, stdin_path, data, opened)
+        left_behind = _left_behind(case, system, arch, folder, stdin_source, feeder)
+        proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=stdin_source,
+                                stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
+                                preexec_fn=_limit(setup))
+    finally:
+        for fd in opened:
+            os.close(fd)
+    piped = kind == "pipe" and stdin_source == subprocess.PIPE
+    later = case.stdin_later(system, arch) if piped else None
+    written = _feed_and_wait(proc, data if piped else None, later)
+    if written is None:
         return [f"timed out after {TIMEOUT} s"]
-    if room:
+    out, err = written
+    if any(w.startswith("stdout-room=") for w in setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
-    return table.check(case, system, out or b"", err, proc.returncode, arch)
+    left = left_behind() if left_behind else None
+    return table.check(case, system, out or b"", err, proc.returncode, arch, left)
 
 
 def main():
@@ -173,6 +250,7 @@ def main():
     parser.add_argument("--cases", required=True)
     parser.add_argument("--skip-setup", action="append", default=[])
     parser.add_argument("--tool", action="append", default=[])
+    parser.add_argument("--feeder")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     command = options.launcher + [os.path.abspath(options.program)]
@@ -199,16 +277,21 @@ def main():
             skipped += 1
             print(f"skip {case.name}: {reasons[0]}")
             continue
-        with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            problems = run_case(case, system, arch, command, folder, options.tool)
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name} ({case.where})")
-            for p in problems:
-                print(f"     {p}")
-        else:
-            passed += 1
-            print(f"ok   {case.name}")
+        runs = [(case.name, None)]
+        if options.feeder and case.stdin_kind(system, arch) == "pipe":
+            runs.append((f"{case.name} (pipe of a Windows program)",
+                         os.path.abspath(options.feeder)))
+        for name, feeder in runs:
+            with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
+                problems = run_case(case, system, arch, command, folder, options.tool, feeder)
+            if problems:
+                failed += 1
+                print(f"FAIL {name} ({case.where})")
+                for p in problems:
+                    print(f"     {p}")
+            else:
+                passed += 1
+                print(f"ok   {name}")
     print(f"{options.arch or options.system}: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not passed else 0
 

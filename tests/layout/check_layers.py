@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layers of the source tree.
 
-    check_layers.py [--show] [TOP]
+    check_layers.py [--show] [-I DIR]... [TOP]
 
 Each folder of the program is one layer and includes only its own files,
 those of the layers below it and the C library:
@@ -14,9 +14,16 @@ those of the layers below it and the C library:
 The DOS runtime (dos-runtime/) is the DOS build's C library: it includes
 nothing of the program, and the program nothing of it but through the C
 headers it provides.  shell/ and text/ are the same for every system: no
-conditional there may test the system.  A violation is printed with its
-file and line, and the exit status is 1; --show prints the include graph
-between folders.
+conditional there may test the system.
+
+An include is found as the compiler finds it: "..." in the including
+file's folder, then in each -I directory in order; <...> in the -I
+directories only (the build gives them: the project root, the DOS
+runtime's folders; a relative DIR is taken from TOP).  An include that is found nowhere is the C library's,
+unless a folder of its path names a layer or the runtime: then the check
+cannot see where it leads, and it is a violation too, as is an include
+whose name is a macro.  A violation is printed with its file and line, and
+the exit status is 1; --show prints the include graph between folders.
 """
 import os
 import re
@@ -24,9 +31,10 @@ import sys
 
 LAYERS = ["base", "text", "shell", "startup"]
 RUNTIME = "dos-runtime"
+C_HEADERS = RUNTIME + "/include/"
 PORTABLE = ["shell", "text"]
 SOURCE = re.compile(r".*\.(c|h|cpp|hpp)$")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\b\s*(?:"([^"]+)"|<([^>]+)>|(.*))')
 CONDITION = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif)\b(.*)")
 SYSTEM_WORDS = re.compile(r"\b(TERN_SYSTEM_\w+|_WIN32|_WIN64|__linux__|__unix__|__MSDOS__|"
                           r"__DJGPP__|__MINGW32__|_MSC_VER|__APPLE__|__i386__|__x86_64__)\b")
@@ -48,7 +56,50 @@ def sources(top, folder):
                 yield os.path.join(root, name)
 
 
-def check_file(top, path, graph):
+def resolve(path, name, quoted, include_dirs):
+    """The file the compiler takes for an include of Name from Path, or None."""
+    folders = ([os.path.dirname(path)] if quoted else []) + include_dirs
+    for folder in folders:
+        candidate = os.path.normpath(os.path.join(folder, name))
+        if os.path.isfile(candidate):
+            return candidate
+    return None
+
+
+def names_a_folder(name):
+    """The layer (or the runtime) a folder of an include's path names, or None."""
+    for part in name.replace("\\", "/").split("/")[:-1]:
+        if part in LAYERS or part == RUNTIME:
+            return part
+    return None
+
+
+def check_include(top, path, here, included, include_dirs, graph):
+    """What is wrong with one include line (a sentence), or None."""
+    quoted, angled, other = included.groups()
+    name = quoted or angled
+    if name is None:
+        return f"{here}/ includes {other.strip()}, a name the check cannot follow"
+    target = resolve(path, name, quoted is not None, include_dirs)
+    if target is None:
+        named = names_a_folder(name)
+        return None if named is None else (f"{here}/ includes {name}, which names {named}/ "
+                                           "but is found in no include directory")
+    there = folder_of(top, target)
+    if there is None or there == here:
+        return None
+    if here != RUNTIME and os.path.relpath(target, top).replace(os.sep, "/").startswith(C_HEADERS):
+        return None  # the C library of the DOS build
+    graph.setdefault(here, set()).add(there)
+    if RUNTIME in (here, there):
+        return (f"{here}/ includes {there}/ (the runtime and the program meet only "
+                "through the C headers)")
+    if LAYERS.index(there) > LAYERS.index(here):
+        return f"{here}/ includes {name}, of the higher layer {there}/"
+    return None
+
+
+def check_file(top, path, include_dirs, graph):
     """The problems of one file; adds its edges to Graph."""
     problems = []
     here = folder_of(top, path)
@@ -58,17 +109,9 @@ def check_file(top, path, graph):
         where = f"{os.path.relpath(path, top)}:{number}"
         included = INCLUDE.match(line)
         if included:
-            target = os.path.normpath(os.path.join(os.path.dirname(path), included.group(1)))
-            there = folder_of(top, target) if os.path.exists(target) else None
-            if there is None or there == here:
-                continue
-            graph.setdefault(here, set()).add(there)
-            if RUNTIME in (here, there):
-                problems.append(f"{where}: {here}/ includes {there}/ (the runtime and the "
-                                "program meet only through the C headers)")
-            elif LAYERS.index(there) > LAYERS.index(here):
-                problems.append(f"{where}: {here}/ includes {included.group(1)}, "
-                                f"of the higher layer {there}/")
+            problem = check_include(top, path, here, included, include_dirs, graph)
+            if problem:
+                problems.append(f"{where}: {problem}")
         condition = CONDITION.match(line)
         if condition and here in PORTABLE:
             word = SYSTEM_WORDS.search(condition.group(2))
@@ -78,14 +121,28 @@ def check_file(top, path, graph):
     return problems
 
 
-def main():
-    arguments = [a for a in sys.argv[1:] if a != "--show"]
-    top = os.path.abspath(arguments[0] if arguments else
+def options(arguments):
+    """The include directories (-I DIR or -IDIR) and the top of the tree."""
+    include_dirs, rest = [], []
+    words = iter(arguments)
+    for word in words:
+        if word == "-I":
+            include_dirs.append(next(words))
+        elif word.startswith("-I"):
+            include_dirs.append(word[2:])
+        elif word != "--show":
+            rest.append(word)
+    top = os.path.abspath(rest[0] if rest else
                           os.path.join(os.path.dirname(__file__), "..", ".."))
+    return [os.path.join(top, d) for d in include_dirs if d], top
+
+
+def main():
+    include_dirs, top = options(sys.argv[1:])
     graph, problems = {}, []
     for folder in LAYERS + [RUNTIME]:
         for path in sources(top, folder):
-            problems += check_file(top, path, graph)
+            problems += check_file(top, path, include_dirs, graph)
     if "--show" in sys.argv:
         for folder in sorted(graph):
             print(f"{folder}/ -> " + ", ".join(f"{t}/" for t in sorted(graph[folder])))

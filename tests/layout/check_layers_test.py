@@ -18,9 +18,26 @@ CASES = [
     ("text/a.cpp", "#ifdef TERN_SYSTEM_LINUX\n#endif\n", "tests TERN_SYSTEM_LINUX"),
     ("text/a.cpp", "#if !defined(TERN_SYSTEM_DOS) && X\n#endif\n", "tests TERN_SYSTEM_DOS"),
     ("dos-runtime/libc/a.cpp", '#include "../../text/ustrings.hpp"\n', "the runtime"),
+    # Found as the compiler finds them: through the include directories too.
+    ("shell/a.cpp", '#include "startup/termination.hpp"\n', "higher layer startup/"),
+    ("shell/a.cpp", "#include <startup/faults.hpp>\n", "higher layer startup/"),
+    ("text/a.cpp", "#include <shell/tern.hpp>\n", "higher layer shell/"),
+    ("shell/a.cpp", '#include "heap.hpp"\n', "the runtime"),
+    ("dos-runtime/libc/a.cpp", "#include <text/ustrings.hpp>\n", "the runtime"),
+    ("shell/a.cpp", '#include "tern.hpp"\n#include <text/text_io.hpp>\n', None),
+    # The C library: the system's, found nowhere here, or the DOS build's.
+    ("text/a.cpp", "#include <stdio.h>\n#include <sys/stat.h>\n", None),
+    ("text/a.cpp", '#include "stdio.h"\n', None),
+    # What the check cannot follow.
+    ("shell/a.cpp", '#include "startup/gone.hpp"\n', "names startup/"),
+    ("shell/a.cpp", "#include <../startup/gone.hpp>\n", "names startup/"),
+    ("text/a.cpp", "#include HEADER\n", "cannot follow"),
 ]
 HEADERS = ["base/errors.hpp", "text/text_io.hpp", "text/ustrings.hpp", "shell/tern.hpp",
-           "startup/termination.hpp"]
+           "startup/termination.hpp", "startup/faults.hpp", "dos-runtime/include/stdio.h",
+           "dos-runtime/runtime/heap.hpp"]
+# The include directories as the build gives them.
+INCLUDE_DIRS = [".", "dos-runtime/include", "dos-runtime/runtime"]
 
 
 def run(name, text):
@@ -29,7 +46,9 @@ def run(name, text):
             os.makedirs(os.path.dirname(os.path.join(top, path)), exist_ok=True)
             with open(os.path.join(top, path), "w") as f:
                 f.write(text if path == name else "")
-        done = subprocess.run([sys.executable, CHECK, top], capture_output=True, text=True)
+        include = [f"-I{folder}" for folder in INCLUDE_DIRS]
+        done = subprocess.run([sys.executable, CHECK, *include, top],
+                              capture_output=True, text=True)
         return done.returncode, done.stdout
 
 

@@ -25,12 +25,9 @@ add_library(tern_test_support STATIC
 target_include_directories(tern_test_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tern_test_support PUBLIC tern_core_checked GTest::gtest)
 
-# TERN_TEST_LAUNCHER runs a test binary of a cross build (wine, qemu-user);
-# the toolchain file names it as the cross-compiling emulator.  The runner
-# scripts get each word as --launcher=WORD, so that a word that begins
-# with a dash is not taken for an option of theirs.
-set(TERN_TEST_LAUNCHER "${CMAKE_CROSSCOMPILING_EMULATOR}" CACHE STRING
-    "Runs the test binaries of a cross build")
+# The runner scripts get each word of TERN_TEST_LAUNCHER as
+# --launcher=WORD, so that a word that begins with a dash is not taken for
+# an option of theirs.
 set(TERN_LAUNCHER_OPTIONS)
 foreach(word IN LISTS TERN_TEST_LAUNCHER)
   list(APPEND TERN_LAUNCHER_OPTIONS --launcher=${word})

@@ -6,8 +6,11 @@
 
 namespace {
 
-// The report prints these names; each is fixed, whether or not ordinary
-// use ever raises its kind.
+// The contract of the names, not of the switch: the report prints them,
+// the manual lists them and scripts match them, so each is fixed, whether
+// or not ordinary use raises its kind.  The end-to-end cases see five of
+// them in real reports; STATUS_ERROR and MODE_ERROR, which the program
+// never raises on its own, are held only here.
 TEST(Error_Name, EveryKindHasItsFixedName) {
     const struct {
         Error_Kind kind;

@@ -20,18 +20,6 @@ TEST(Unbounded_String, CopiesOwnTheirText) {
     EXPECT_EQ(b.Length(), 0u);
 }
 
-TEST(Unbounded_String, PositionsCountFromOne) {
-    Unbounded_String s("a;b;", 4);
-    EXPECT_EQ(s.Element(1), 'a');
-    EXPECT_EQ(s.Element(4), ';');
-    EXPECT_EQ(Raised_By([&] { s.Element(0); }), Error_Kind::Constraint);
-    EXPECT_EQ(Raised_By([&] { s.Element(5); }), Error_Kind::Constraint);
-    EXPECT_EQ(Text_Of(s.Slice(3, 3)), "b");
-    EXPECT_EQ(Text_Of(s.Slice(1, 4)), "a;b;");
-    EXPECT_EQ(Text_Of(s.Slice(3, 2)), "");
-    EXPECT_EQ(Raised_By([&] { s.Slice(2, 5); }), Error_Kind::Constraint);
-}
-
 TEST(Unbounded_String, IndexGivesFirstPositionAfterFromOrZero) {
     Unbounded_String s("a;b;", 4);
     struct {

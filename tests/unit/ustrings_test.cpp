@@ -51,11 +51,13 @@ TEST_P(Both_Kinds, LastLineWithoutLineFeedIsReturned) {
     }
 }
 
-// The reader takes a line in pieces of growing size; NULs next to a piece's
-// end, and a line that ends in NULs, must not change where a piece stops.
-// (Two lines must fit the pipe fixture.)
-TEST_P(Both_Kinds, NulsAtEveryPieceBoundaryAreKept) {
-    for (size_t length : {1u, 127u, 128u, 129u, 256u, 257u, 384u, 30000u}) {
+// The reader looks for the line feed with memchr, so a NUL is an ordinary
+// character: NULs where the stack buffer gives way to the heap block and
+// where that block doubles (1024, 2048, 4096), across the stream's
+// buffers, and at a line's end, all come back.  (Two lines must fit the
+// pipe fixture.)
+TEST_P(Both_Kinds, NulsAtEveryBufferBoundaryAreKept) {
+    for (size_t length : {1u, 1023u, 1024u, 1025u, 2048u, 2049u, 4096u, 4097u, 30000u}) {
         std::string line;
         for (size_t i = 0; i < length; ++i) line.push_back(i % 3 == 1 ? 'n' : '\0');
         auto lines = All_Lines(GetParam(), line + "\n" + line);
@@ -101,8 +103,8 @@ TEST(Get_Line, FormFeedAfterLineEndDependsOnTheFile) {
     for (const Case& c : cases) EXPECT_EQ(All_Lines(c.kind, "a\fb\n\fc\nd\n"), c.lines);
 }
 
-// The look-ahead for a page mark pushes back what it read: nothing is lost
-// or reordered, and at the end of input nothing is pushed back.
+// The look for a page mark after a line takes only a page mark: the rest of
+// the file stays where it was.
 TEST(Get_Line, LookAheadLeavesTheRestOfTheFile) {
     Input_File in(Kind::Regular, "one\ntwo\n");
     Unbounded_String item;

@@ -13,7 +13,13 @@ foreach(step start stop)
 endforeach()
 set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
 set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
-set_tests_properties(unit e2e faults PROPERTIES
+# Ctrl-C at the console: wine gives a console to a program started on a
+# terminal, and the helper presses the key there.
+add_executable(interrupt win32/interrupt.cpp)
+add_test(NAME interrupt
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/win32/interrupt.py
+        ${TERN_LAUNCHER_OPTIONS} $<TARGET_FILE:tern> $<TARGET_FILE:interrupt>)
+set_tests_properties(unit e2e faults interrupt PROPERTIES
     FIXTURES_REQUIRED wine
     TIMEOUT 300
     ENVIRONMENT "${wine_environment}"

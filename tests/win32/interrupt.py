@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Ctrl-C at the console of the Windows build, under wine: the key reaches
+tern and the command it runs, and tern ends the way a process that does not
+handle the key ends, writing nothing more: during a command in both modes,
+and at the prompt while tern waits on its input.
+
+    interrupt.py --launcher=WORD... TERN INTERRUPT
+
+INTERRUPT is tests/win32/interrupt.cpp built; it sends the key with
+GenerateConsoleCtrlEvent.  Wine gives the programs a console when they
+start on a terminal, so each run starts on a pseudo-terminal of its own.
+How a process that does not handle the key ends (its exit code) is what
+the system's default gives: it is measured on the waiting command first.
+"""
+import argparse
+import os
+import pty
+import shutil
+import subprocess
+import sys
+import tempfile
+
+WAIT = "interrupt.exe wait;"
+CASES = [
+    # name, standard input (None: a pipe nothing is written to), arguments,
+    # what tern writes, whether a command runs
+    ("during a command", b"interrupt.exe wait;\r\necho after;\r\nexit\r\n", [], b"tern$ ", True),
+    ("during a command in argument mode", b"", [WAIT, "echo after;"], b"", True),
+    ("at the prompt", None, [], b"tern$ ", False),
+]
+
+
+def run(launcher, folder, program, stdin, args):
+    """Runs Program with Args under interrupt.exe on a terminal; answers
+    the report's lines and what Program wrote."""
+    for name in ("started", "interrupted", "report"):
+        if os.path.exists(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+    source = "-"
+    if stdin is not None:
+        source = "input.txt"
+        with open(os.path.join(folder, source), "wb") as f:
+            f.write(stdin)
+    leader, follower = pty.openpty()
+    try:
+        subprocess.run(launcher + ["interrupt.exe", "run", source, "out.txt", program] + args,
+                       stdin=follower, stdout=follower, stderr=follower, cwd=folder, timeout=120,
+                       check=True)
+    finally:
+        os.close(follower)
+        os.close(leader)
+    with open(os.path.join(folder, "report")) as f:
+        report = dict(line.split(" ", 1) for line in f.read().splitlines())
+    with open(os.path.join(folder, "out.txt"), "rb") as f:
+        return report, f.read()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--launcher", action="append", default=[])
+    parser.add_argument("tern")
+    parser.add_argument("interrupt")
+    options = parser.parse_args()
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="tern-interrupt-") as folder:
+        shutil.copy(options.tern, os.path.join(folder, "tern.exe"))
+        shutil.copy(options.interrupt, os.path.join(folder, "interrupt.exe"))
+        report, _ = run(options.launcher, folder, "interrupt.exe", None, ["wait"])
+        if report["sent"] != "yes" or not report["tern"].startswith("ended"):
+            print(f"FAIL the key did not end the waiting command: {report}")
+            return 1
+        default = report["tern"]
+        print(f"a process that does not handle the key: {default}")
+        for name, stdin, args, written, command in CASES:
+            report, out = run(options.launcher, folder, "tern.exe", stdin, args)
+            problems = []
+            if report["tern"] != default:
+                problems.append(f"tern: {report['tern']}, expected {default}")
+            if command and report["command"] != "interrupted":
+                problems.append(f"the command: {report['command']}")
+            if out != written:
+                problems.append(f"tern wrote {out!r}, expected {written!r}")
+            failed += bool(problems)
+            print(("FAIL " if problems else "ok   ") + name)
+            for problem in problems:
+                print(f"     {problem}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
