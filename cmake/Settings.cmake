@@ -93,13 +93,10 @@ target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
 # in nothing, and leaves the C library as the only shared dependency.
 add_library(tern_program_settings INTERFACE)
 target_link_options(tern_program_settings INTERFACE -static-libstdc++ -static-libgcc)
-# A Linux release keeps its debug information for the package of debug
-# symbols (the package's program is stripped when it is packed); the
-# others are stripped when they are linked.
-if(TERN_SYSTEM STREQUAL "linux")
-  add_compile_options("$<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:C,CXX>>:-g>")
-  target_link_options(tern_program_settings INTERFACE $<$<CONFIG:Release>:-g>)
-else()
+# A Linux program keeps its symbols for a package of debug symbols (the
+# packages' builds add -g; the packaged program is stripped when it is
+# packed); the others are stripped when they are linked.
+if(NOT TERN_SYSTEM STREQUAL "linux")
   target_link_options(tern_program_settings INTERFACE $<$<CONFIG:Release>:-s>)
 endif()
 
