@@ -54,7 +54,7 @@ fi
 }
 
 # The table of both builds' sums.
-printf '%-32s %-16s %-16s %s\n' artefact "first build" "second build" verdict
+printf '%-32s %-64s %-64s %s\n' artefact "first build" "second build" verdict
 while read -r sum name; do
   again=$(sha256sum "$tree/dist/$name" 2>/dev/null | cut -c1-64)
   verdict=same
@@ -65,7 +65,7 @@ while read -r sum name; do
       diffoscope --text - "$top/dist/$name" "$tree/dist/$name" 2>&1 | head -n 60 >&2
     fi
   fi
-  printf '%-32s %-16.16s %-16.16s %s\n' "$name" "$sum" "${again:-missing}" "$verdict"
+  printf '%-32s %-64s %-64s %s\n' "$name" "$sum" "${again:-missing}" "$verdict"
 done <"$top/dist/SHA256SUMS"
 cmp -s "$top/dist/SHA256SUMS" "$tree/dist/SHA256SUMS" || fail "SHA256SUMS differs"
 finish "reproducible packages"
