@@ -3,9 +3,11 @@
 # program the same bytes as its build made; the texts (README.TXT,
 # MANUAL.TXT, LICENSE.TXT, the DOS zip's TERN.LSM) in plain ASCII, which
 # every DOS and Windows console shows, with CR LF line ends; LICENSE.TXT
-# the licence itself.  The Windows zip is flat; the DOS zip has FreeDOS's
-# package layout, only 8.3 names, and a complete LSM entry, and it is
-# unpacked and run on the DOS test machine when that is here.
+# the licence itself; the manual's version.  The Windows zip is flat, its
+# program's version resource and manifest read back.  The DOS zip,
+# TERN.ZIP, has FreeDOS's package layout, only 8.3 names, a complete LSM
+# entry and the sources; it is unpacked and run on the DOS test machine
+# when that is here.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
