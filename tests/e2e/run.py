@@ -26,6 +26,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -83,6 +84,96 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
+class _Feed:
+    """Standard input of one run: the descriptor the program gets (source),
+    what feeds it while the program runs, and, where the case asks what
+    is left, a descriptor of the same input that the runner keeps."""
+
+    def __init__(self, case, system, arch, data, stdin_path):
+        self.kind = case.stdin_kind(system, arch)
+        self.parts = [data]  # written in turn to a pipe, a second apart
+        later = case.stdin_later(system, arch)
+        if later is not None:
+            self.parts.append(later)
+        self.writer, self.thread, self.kept = None, None, None
+        if self.kind == "file":
+            self.source = os.open(stdin_path, os.O_RDONLY)
+        elif self.kind in ("pipe", "packet-pipe"):
+            if self.kind == "packet-pipe":
+                self.source, self.writer = os.pipe2(os.O_DIRECT)
+                self.parts = case.messages(system, arch)  # a write of each is one packet
+            else:
+                self.source, self.writer = os.pipe()
+        elif self.kind == "socket":
+            # One end of a socket pair that already holds all of the input.
+            ours, theirs = socket.socketpair()
+            ours.sendall(data)
+            ours.close()
+            self.source = os.dup(theirs.fileno())
+            theirs.close()
+        elif self.kind in ("datagram", "seqpacket"):
+            kind = socket.SOCK_DGRAM if self.kind == "datagram" else socket.SOCK_SEQPACKET
+            ours, theirs = socket.socketpair(socket.AF_UNIX, kind)
+            for message in case.messages(system, arch):
+                ours.send(message)
+            ours.close()
+            self.source = os.dup(theirs.fileno())
+            theirs.close()
+        else:
+            raise ValueError(f"{case.where}: unknown stdin-kind {self.kind}")
+        if case.stdin_left(system, arch) is not None:
+            self.kept = os.dup(self.source)
+
+    def start(self):
+        """Feeds a pipe from a thread of its own: the program has read the
+        first part and waits on an empty pipe before the next comes."""
+        if self.writer is None:
+            return
+
+        def write():
+            try:
+                for number, part in enumerate(self.parts):
+                    if number and self.kind == "pipe":
+                        time.sleep(1.0)
+                    if self.kind == "packet-pipe":
+                        os.write(self.writer, part)  # one packet, at most 4096 bytes
+                    else:
+                        _write_all(self.writer, part)
+            except BrokenPipeError:  # the program has already ended
+                pass
+            finally:
+                os.close(self.writer)
+        self.thread = threading.Thread(target=write, daemon=True)
+        self.thread.start()
+
+    def left(self):
+        """What the input still holds, read through the kept descriptor: a
+        pipe to its end (the feeder ends it), anything else up to where a
+        read would wait."""
+        got = b""
+        if self.kept is not None:
+            if self.kind not in ("pipe", "packet-pipe"):
+                os.set_blocking(self.kept, False)
+            try:
+                while True:
+                    chunk = os.read(self.kept, 65536)
+                    if not chunk:
+                        break
+                    got += chunk
+            except BlockingIOError:
+                pass
+            os.close(self.kept)
+        if self.thread is not None:
+            self.thread.join()
+        return got
+
+
+def _write_all(fd, data):
+    view = memoryview(data)
+    while view:
+        view = view[os.write(fd, view):]
+
+
 def run_case(case, system, arch, command, folder, tools):
     setup = case.setup(system, arch)
     case.make_files(system, folder, arch)
@@ -116,51 +207,35 @@ def run_case(case, system, arch, command, folder, tools):
             os.chown(path, NOBODY, NOBODY)
     if "no-command-processor" in setup:
         argv = _without_command_processor(system, command, args)
-    stdin_kind = case.stdin_kind(system, arch)
-    stdin_source = subprocess.PIPE
+    feed = _Feed(case, system, arch, data, stdin_path)
     if "stdin-directory" in setup:
-        stdin_source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
-        opened.append(stdin_source)
-    elif stdin_kind == "file":
-        stdin_source = os.open(stdin_path, os.O_RDONLY)
-        opened.append(stdin_source)
-    elif stdin_kind == "socket":
-        # One end of a socket pair that already holds all of the input.
-        ours, theirs = socket.socketpair()
-        ours.sendall(data)
-        ours.close()
-        stdin_source = os.dup(theirs.fileno())
-        theirs.close()
-        opened.append(stdin_source)
+        os.close(feed.source)
+        feed.source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
+    opened.append(feed.source)
     try:
-        proc = subprocess.Popen(argv, stdin=stdin_source, stdout=stdout_target,
+        proc = subprocess.Popen(argv, stdin=feed.source, stdout=stdout_target,
                                 stderr=subprocess.PIPE, cwd=folder, preexec_fn=_limit(setup))
     finally:
         for fd in opened:
             os.close(fd)
+    feed.start()
+    timeout = case.timeout(system, arch) or TIMEOUT
     try:
-        later = case.stdin_later(system, arch) if stdin_kind == "pipe" else None
-        if later is not None:
-            # The program has read the first part and waits on an empty pipe
-            # before the rest comes.
-            try:
-                proc.stdin.write(data)
-                proc.stdin.flush()
-                time.sleep(1.0)
-                proc.stdin.write(later)
-                proc.stdin.close()
-            except BrokenPipeError:  # the program has already ended
-                pass
-            proc.stdin, data = None, None
-        out, err = proc.communicate(data if stdin_kind == "pipe" else None, timeout=TIMEOUT)
+        out, err = proc.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
-        return [f"timed out after {TIMEOUT} s"]
+        feed.left()
+        return [f"timed out after {timeout} s"]
+    left = feed.left()
     if room:
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
-    return table.check(case, system, out or b"", err, proc.returncode, arch)
+    problems = table.check(case, system, out or b"", err, proc.returncode, arch)
+    wanted = case.stdin_left(system, arch)
+    if wanted is not None and left != wanted:
+        problems.append(f"stdin left: got {table.show(left)}, expected {table.show(wanted)}")
+    return problems
 
 
 def main():
