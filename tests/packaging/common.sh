@@ -38,8 +38,8 @@ check_manual_version() {  # the rendered page
 # independent, stack protected, with read-only relocations bound at start,
 # and without the compilers' .comment section.  Three of its lines cannot
 # say yes here, and each may say only why: the program has no call that
-# fortifying could check (memcpy and read into blocks of run-time size,
-# memset of structures by their own size); no function has a frame big
+# fortifying could check (memcpy, read and recv into blocks of run-time
+# size, memset of structures by their own size); no function has a frame big
 # enough for stack clash probes; and the C library's start files carry no
 # control-flow marking, so no program linked with them can.  Every line not "yes" is printed.
 check_hardening() {  # program, its name in the lines printed
@@ -54,8 +54,8 @@ check_hardening() {  # program, its name in the lines printed
   done
   grep -qx ' Fortify Source functions: \(yes\|no, only unprotected functions found!\)' "$work/hardening" ||
       fail "$1: fortified functions: $(grep Fortify "$work/hardening")"
-  grep '^	unprotected:' "$work/hardening" | grep -Evx '	unprotected: (memcpy|memset|read)' | grep -q . &&
-      fail "$1: unprotected calls beside memcpy, memset and read: $(grep unprotected "$work/hardening" | tr -d '\t' | tr '\n' ' ')"
+  grep '^	unprotected:' "$work/hardening" | grep -Evx '	unprotected: (memcpy|memset|read|recv)' | grep -q . &&
+      fail "$1: unprotected calls beside memcpy, memset, read and recv: $(grep unprotected "$work/hardening" | tr -d '\t' | tr '\n' ' ')"
   grep -Eq '^ Stack clash protection: (yes|unknown, no -fstack-clash-protection instructions found)$' \
       "$work/hardening" || fail "$1: $(grep 'Stack clash' "$work/hardening")"
   grep -Eq '^ Control flow integrity: (yes|no, not found!)$' "$work/hardening" ||
