@@ -21,10 +21,10 @@
 ; interrupt frame, and the program's calls (through the gate or the DPMI
 ; host) are made on the real-mode stack: their frame is the top 6 bytes of
 ; tern_real_ss:tern_real_sp.  What DOS keeps between the two frames is
-; its own affair (MS-DOS documents its INT 24h frame, the FreeDOS kernel
-; keeps 8 bytes of its own under INT 23h); a handler that fails the call
-; itself leaves it behind, as DOS allows once the handler does not return
-; to it, until the next call above function 0Ch.
+; its own affair (the caller's registers under INT 24h; the FreeDOS kernel
+; keeps 8 bytes under INT 23h); a handler that fails the call itself
+; leaves it behind, which DOS puts up with once a call above function 0Ch
+; follows.
 ;
 ; A child started by EXEC inherits both vectors until it sets its own, so
 ; either handler may run while the child is the current program: then DOS

@@ -58,6 +58,7 @@ def prompt_interrupted(text, status, error, out):
 
 
 def command_interrupted(text, status, error, out):
+    """A step that pressed a break key in a command (PAUSE), then typed exit."""
     problems = [] if status == 0 else [f"status {status}, expected 0 (exit after the command)"]
     if text.count("tern$") < 2:
         problems.append(f"no prompt after the interrupted command: {text.strip()!r}")
@@ -65,11 +66,13 @@ def command_interrupted(text, status, error, out):
 
 
 def pipe_read(text, status, error, out):
+    """TYPE FILE | TERN.EXE: the command processor's temporary file as input."""
     expected = b"tern$ one\r\ntern$ two\r\ntern$ \r\n"
     return [] if status == 0 and out == expected else [f"status {status}, output {out!r}"]
 
 
 def long_read_interrupted(text, status, error, out):
+    """Ctrl-C with BREAK ON while tern reads the long line from a file."""
     problems = [] if status == 0 else [f"status {status}, expected 0"]
     if b"x" * 1000 in out:
         problems.append("the line ran: the read was not interrupted")
@@ -77,12 +80,14 @@ def long_read_interrupted(text, status, error, out):
 
 
 def critical_error(text, status, error, out):
+    """The floppy that holds standard input taken out while tern reads it."""
     if status == 1 and re.fullmatch(rb"\r?\nraised DEVICE_ERROR( : \S+)?\r?\n", error or b""):
         return []
     return [f"status {status}, standard error {error!r}, expected DEVICE_ERROR and 1"]
 
 
 def usable_after(text, status, error, out):
+    """A run with a command after the critical error."""
     return [] if status == 0 and out == b"again\r\n" else [f"status {status}, output {out!r}"]
 
 
