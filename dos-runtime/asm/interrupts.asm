@@ -4,11 +4,27 @@
 ; DOS does not know of.
 ;
 ; Both DOS handlers run in real mode, called by DOS in the middle of a DOS
-; call that the gate made.  Ctrl-C ends the program DOS's way, but first
-; gives back the extended memory, which DOS knows nothing of; the critical
-; error fails the DOS call, which the runtime then reports like any failed
-; call, instead of DOS's "Abort" ending the program with the memory still
-; held.  DOS puts both vectors back from the PSP when the program ends.
+; call, in every mode: a DPMI client points the real-mode vectors at them
+; itself once it runs (runtime/dpmi.cpp), past the host's reflection to
+; protected mode, where a client may not end.  Ctrl-C during the program's
+; own call makes that call return failed and sets tern_interrupted; the
+; runtime then ends the program with status 0, as DOS would, but its own
+; way, which gives back everything in every mode.  A critical error fails
+; the call where DOS allows that; where it does not, the handler fails the
+; program's own call itself instead of DOS's "Abort", which would end the
+; program behind the runtime's back.  The runtime then reports the failed
+; call like any other.  DOS puts both vectors back from the PSP when the
+; program ends.
+;
+; Both know the program's own call by the stack: DOS runs the handlers on
+; the stack the call was made on, a few bytes of its own above the call's
+; interrupt frame, and the program's calls (through the gate or the DPMI
+; host) are made on the real-mode stack: their frame is the top 6 bytes of
+; tern_real_ss:tern_real_sp.  What DOS keeps between the two frames is
+; its own affair (the caller's registers under INT 24h; the FreeDOS kernel
+; keeps 8 bytes under INT 23h); a handler that fails the call itself
+; leaves it behind, which DOS puts up with once a call above function 0Ch
+; follows.
 ;
 ; A child started by EXEC inherits both vectors until it sets its own, so
 ; either handler may run while the child is the current program: then DOS
@@ -20,6 +36,7 @@ global install_dos_handlers, hook_int15
 
 section .data16
 tern_xms_handles:       times XMS_HANDLE_COUNT dw 0
+tern_interrupted        db 0        ; 1 once Ctrl-C stopped the program's call
 tern_bios_kilobytes     dd 0        ; what INT 15h reports while hooked
 old_int15               dd 0        ; 0 while not hooked
 
@@ -28,10 +45,10 @@ bits 16
 ; Called once by the start-up with DS at the load segment.
 install_dos_handlers:
         mov     ax, 0x2523
-        mov     dx, on_control_c
+        mov     dx, tern_control_c
         int     0x21
         mov     ax, 0x2524
-        mov     dx, on_critical_error
+        mov     dx, tern_critical_error
         int     0x21
         ret
 
@@ -146,21 +163,71 @@ release_if_ending:
         pop     ax
         ret
 
-; Returns with the carry set: DOS ends the current program.
-on_control_c:
-        call    release_if_ending
+; ZF set when DOS called the handler on the stack of the program's own
+; call: SS its real-mode stack, and at most Most_Dos_Bytes bytes of DOS's
+; between the handler's frame and the call's.  Changes only the flags.
+MOST_DOS_BYTES equ 64
+%macro on_own_call_stack 0
+        push    ax
+        mov     ax, ss
+        cmp     ax, [cs:tern_real_ss]
+        jne     %%done
+        mov     ax, [cs:tern_real_sp]
+        sub     ax, 2 + 6 + 6
+        sub     ax, sp
+        cmp     ax, MOST_DOS_BYTES
+        ja      %%no
+        cmp     ax, ax
+        jmp     %%done
+%%no:   test    sp, sp              ; never 0 here: ZF clear
+%%done: pop     ax
+%endmacro
+
+; During the program's own call: the call fails.  Anything else (a
+; child's call) DOS ends (carry set), after the memory goes back if the
+; program ending is this one.  Once the program is ending on Ctrl-C,
+; DOS's calls go on (IRET: DOS makes the call again), so that it ends its
+; own way.
+tern_control_c:
+        cmp     byte [cs:tern_interrupted], 0
+        jne     .again
+        on_own_call_stack
+        jne     .end
+        mov     byte [cs:tern_interrupted], 1
+        jmp     fail_the_call
+.again: iret
+.end:   call    release_if_ending
         stc
         retf
 
+; Returns from the program's call, whose interrupt frame is the top of the
+; real-mode stack, with the carry set.
+fail_the_call:
+        mov     sp, [cs:tern_real_sp]
+        sub     sp, 6
+        push    bp
+        mov     bp, sp
+        or      byte [bp + 6], 1
+        pop     bp
+        iret
+
 ; AL = 3: fail the call that met the error.  Where DOS does not allow
-; failing it (AH bit 3 clear), it would turn Fail into Abort, which ends
-; the current program without INT 23h: the memory goes back first, and
-; the answer says Abort (AL = 2) as it stands.
-on_critical_error:
+; failing it (AH bit 3 clear), the program's own call is failed here, AX
+; the extended error (13h plus the error code DI holds).  A child's call
+; gets Abort, which ends the child; so does the program's own call where
+; the stack is not as expected, with the memory given back first.
+tern_critical_error:
         test    ah, 0x08
-        jz      .abort
+        jz      .no_fail
         mov     al, 3
         iret
+.no_fail:
+        on_own_call_stack
+        jne     .abort
+        mov     ax, di
+        xor     ah, ah
+        add     ax, 0x13
+        jmp     fail_the_call
 .abort: call    release_if_ending
         mov     al, 2
         iret

@@ -13,16 +13,28 @@
 // at 81h, the carriage return that ends it among them.
 const size_t Command_Tail_Room = 126;
 
+// Ends the program after Ctrl-C stopped its DOS call: everything goes
+// back, and the status is 0, as where DOS ends a program on Ctrl-C.
+[[noreturn]] void Dos_End_Interrupted();
+
+// Whether Ctrl-C stopped the last DOS call (asm/interrupts.asm).
+bool Dos_Interrupted();
+
 // Runs INT 21h with Registers (see Call_Registers); true unless DOS set
-// the carry flag.
+// the carry flag.  Ctrl-C during the call ends the program.
 inline bool Dos_Call(Real_Registers& registers) {
     Real_Mode_Interrupt(0x21, registers);
+    if (Dos_Interrupted()) Dos_End_Interrupted();
     return (registers.flags & Carry_Flag) == 0;
 }
 
 // Ends the program with Status (its low byte) through DOS, and nothing
 // else: whoever calls it has given back what DOS does not know of.
 [[noreturn]] void Dos_End_Program(int status);
+
+// The same through function 4Ch in real mode: the way of every mode whose
+// provider does not need to see the program end (mode.hpp).
+[[noreturn]] void Dos_End_From_Real_Mode(int status);
 
 // The program's PSP and the environment block it names, and that block's
 // segment.

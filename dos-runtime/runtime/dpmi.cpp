@@ -29,7 +29,9 @@ bool Call(Int31& r) {
     return !carry;
 }
 
-// Function (0300h or 0301h) with Registers in the host's form.
+// Function (0300h or 0301h) with Registers in the host's form.  A refused
+// call fails as DOS and XMS calls fail: the carry set, AX 0 (XMS's
+// failure), not the input registers passed back as if they were answers.
 void Real_Mode_Call(uint16_t function, uint8_t number, uint32_t target, Real_Registers& r) {
     Dpmi_Registers d{};
     d.eax = r.eax, d.ebx = r.ebx, d.ecx = r.ecx, d.edx = r.edx;
@@ -41,7 +43,11 @@ void Real_Mode_Call(uint16_t function, uint8_t number, uint32_t target, Real_Reg
     Int31 call{function};
     call.ebx = number;
     call.edi = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&d));
-    Call(call);
+    if (!Call(call)) {
+        r.eax = 0;
+        r.flags = Carry_Flag;
+        return;
+    }
     r.eax = d.eax, r.ebx = d.ebx, r.ecx = d.ecx, r.edx = d.edx;
     r.esi = d.esi, r.edi = d.edi, r.ebp = d.ebp;
     r.ds = d.ds, r.es = d.es;
@@ -61,6 +67,8 @@ void Free_Entry(size_t entry) {
 }
 
 }  // namespace
+
+void Dpmi_End(int status) { tern_dpmi_end(status); }
 
 void Dpmi_Real_Interrupt(uint8_t number, Real_Registers& registers) {
     Real_Mode_Call(0x0300, number, 0, registers);
@@ -105,10 +113,25 @@ uint32_t Dpmi_Free_Kilobytes() {
     return information[0] / 1024;
 }
 
+// The host points the real-mode Ctrl-C and critical-error vectors at its
+// own reflection to protected mode while a client runs (function 0201h
+// does not change that), where the client may neither end nor fail the
+// DOS call in progress.  The vector table itself is the real-mode
+// interface, so the handlers go there, as in every other mode
+// (asm/interrupts.asm); DOS puts back the vectors of the PSP at the end.
+namespace {
+
+void Take_Dos_Handlers() {
+    auto* vectors = static_cast<volatile uint32_t*>(From_Linear(0));
+    uint32_t segment = static_cast<uint32_t>(tern_load_segment) << 16;
+    vectors[0x23] = segment | static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_control_c));
+    vectors[0x24] = segment | static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_critical_error));
+}
+
 // A vector the host does not let a client handle is left to the host.
 // The breakpoint instruction is a software interrupt under DPMI, so its
 // protected-mode vector goes to the same report (function 0205h).
-void Dpmi_Catch_Faults() {
+void Catch_Faults() {
     uint32_t entries = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_dpmi_exceptions));
     for (uint32_t vector = 0; vector < Exception_Count; ++vector) {
         Int31 set{0x0203};
@@ -120,4 +143,11 @@ void Dpmi_Catch_Faults() {
     breakpoint.ebx = 3, breakpoint.ecx = tern_code_selector;
     breakpoint.edx = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tern_dpmi_breakpoint));
     Call(breakpoint);
+}
+
+}  // namespace
+
+void Dpmi_Begin() {
+    Take_Dos_Handlers();
+    Catch_Faults();
 }

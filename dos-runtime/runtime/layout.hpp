@@ -66,6 +66,9 @@ extern char tern_a20_again[];            // tern_a20_again
 extern char tern_release[];              // tern_release
 extern uint32_t tern_bios_kilobytes;     // tern_bios_kilobytes
 extern char tern_bios_query[];           // tern_bios_query
+extern char tern_control_c[];           // tern_control_c
+extern char tern_critical_error[];      // tern_critical_error
+extern volatile uint8_t tern_interrupted;  // tern_interrupted
 extern uint16_t tern_environment_segment;  // tern_environment_segment
 extern uint32_t tern_dpmi_entry;         // tern_dpmi_entry
 extern uint16_t tern_dpmi_paragraphs;    // tern_dpmi_paragraphs

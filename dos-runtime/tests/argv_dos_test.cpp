@@ -121,6 +121,10 @@ void Real_Mode_Interrupt(uint8_t number, Real_Registers& r) {
     r.flags = done ? 0 : Carry_Flag;
 }
 
+// No Ctrl-C on the host.
+bool Dos_Interrupted() { return false; }
+void Dos_End_Interrupted() { std::abort(); }
+
 char* Transfer_Buffer() { return transfer; }
 uint16_t Transfer_Segment() { return Segment; }
 size_t Transfer_Size() { return Size; }

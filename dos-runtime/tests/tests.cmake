@@ -30,6 +30,19 @@ while(tern_dos_machines)
       ${tern_dos_set})
 endwhile()
 
+# Keys pressed, a pipe of the command processor and a critical error, on
+# each QEMU machine where tern runs (tests/e2e/dos_keys.py).
+foreach(machine plain xms vcpi dpmi vcpi-dpmi)
+  set(kept -)
+  if(machine MATCHES "dpmi")
+    set(kept xms,ems)
+  endif()
+  add_test(NAME dos_${machine}_keys
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/e2e/dos_keys.py
+          --machine ${machine} --program $<TARGET_FILE:tern> --testrun $<TARGET_FILE:testrun>
+          --host-keeps ${kept})
+endforeach()
+
 foreach(machine dosbox-ems v86)
   add_test(NAME dos_${machine}_refusal
       COMMAND ${tern_dos_runner} --machine ${machine} --refusal --program $<TARGET_FILE:tern>)

@@ -61,12 +61,14 @@ class Qemu:
     def __init__(self, kit, config):
         self.kit, self.config = kit, config
 
-    def run(self, folder):
+    def run(self, folder, keys=None):
+        """Keys: the kit's --keys steps, done while the batch runs."""
         result = subprocess.run([sys.executable, os.path.join(self.kit, "run"), "--config",
                                  self.config, "--folder", folder, "--batch", "RUN.BAT",
                                  "--memory", str(self.memory),
                                  "--timeout", str(TIMEOUT), "--screen",
-                                 os.path.join(folder, "SCREEN.LOG")],
+                                 os.path.join(folder, "SCREEN.LOG")]
+                                + (["--keys", keys] if keys else []),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
         if not self.quiet:
             print(result.stdout.decode("latin-1").strip())
