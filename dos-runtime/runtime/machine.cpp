@@ -24,16 +24,22 @@ Bios_Memory& Bios() {
     return bios_memory;
 }
 
-// Takes a block and tells the INT 15h hook what is left.
+// Tells the INT 15h hook what is left, while it is there.
+void Tell_Hook() {
+    if (tern_int15_segment != 0)
+        *reinterpret_cast<uint32_t*>(static_cast<char*>(From_Segment(tern_int15_segment)) +
+                                     Hook_Free) = Bios().Free_Kilobytes();
+}
+
 void* Bios_Obtain(size_t& size) {
     uint32_t linear = Bios().Take(size);
-    tern_bios_kilobytes = Bios().Free_Kilobytes();
+    Tell_Hook();
     return linear == 0 ? nullptr : From_Linear(linear);
 }
 
 void Bios_Give_Back(void* block) {
     Bios().Give_Back(To_Linear(block));
-    tern_bios_kilobytes = Bios().Free_Kilobytes();
+    Tell_Hook();
 }
 
 // Calls a far routine of the real-mode part of the program.
