@@ -3,10 +3,12 @@
 
 #include "layout.hpp"
 
-// Function 4Ch never returns; the loop tells the compiler so.  A DPMI
-// client ends in protected mode, where its host sees it end.
+// Function 4Ch never returns; the loops tell the compiler so.
 void Dos_End_Program(int status) {
-    if (tern_mode == Mode_Dpmi) tern_dpmi_end(status);
+    for (;;) Services().end(status);
+}
+
+void Dos_End_From_Real_Mode(int status) {
     Real_Registers end = Call_Registers(0x4c);
     end.eax |= static_cast<uint32_t>(status) & 0xff;
     for (;;) Real_Mode_Interrupt(0x21, end);

@@ -24,6 +24,10 @@ inline bool Dos_Call(Real_Registers& registers) {
 // else: whoever calls it has given back what DOS does not know of.
 [[noreturn]] void Dos_End_Program(int status);
 
+// The same through function 4Ch in real mode: the way of every mode whose
+// provider does not need to see the program end (mode.hpp).
+[[noreturn]] void Dos_End_From_Real_Mode(int status);
+
 // The program's PSP and the environment block it names, and that block's
 // segment.
 uint16_t Psp_Segment();

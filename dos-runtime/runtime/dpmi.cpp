@@ -29,7 +29,9 @@ bool Call(Int31& r) {
     return !carry;
 }
 
-// Function (0300h or 0301h) with Registers in the host's form.
+// Function (0300h or 0301h) with Registers in the host's form.  A refused
+// call fails as DOS and XMS calls fail: the carry set, AX 0 (XMS's
+// failure), not the input registers passed back as if they were answers.
 void Real_Mode_Call(uint16_t function, uint8_t number, uint32_t target, Real_Registers& r) {
     Dpmi_Registers d{};
     d.eax = r.eax, d.ebx = r.ebx, d.ecx = r.ecx, d.edx = r.edx;
@@ -41,7 +43,11 @@ void Real_Mode_Call(uint16_t function, uint8_t number, uint32_t target, Real_Reg
     Int31 call{function};
     call.ebx = number;
     call.edi = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&d));
-    Call(call);
+    if (!Call(call)) {
+        r.eax = 0;
+        r.flags = Carry_Flag;
+        return;
+    }
     r.eax = d.eax, r.ebx = d.ebx, r.ecx = d.ecx, r.edx = d.edx;
     r.esi = d.esi, r.edi = d.edi, r.ebp = d.ebp;
     r.ds = d.ds, r.es = d.es;
@@ -61,6 +67,8 @@ void Free_Entry(size_t entry) {
 }
 
 }  // namespace
+
+void Dpmi_End(int status) { tern_dpmi_end(status); }
 
 void Dpmi_Real_Interrupt(uint8_t number, Real_Registers& registers) {
     Real_Mode_Call(0x0300, number, 0, registers);

@@ -10,7 +10,8 @@
 #include "real_mode.hpp"
 
 // Runs INT Number in real mode (function 0300h), on the program's own
-// real-mode stack, with Registers, which it updates.
+// real-mode stack, with Registers, which it updates; where the host
+// refuses the call, Registers come back with the carry flag set and AX 0.
 void Dpmi_Real_Interrupt(uint8_t number, Real_Registers& registers);
 
 // Calls the real-mode far routine at Target (function 0301h) likewise.
@@ -29,6 +30,9 @@ void Dpmi_Release_All();
 
 // The largest block the host could give now, in KiB (function 0500h).
 uint32_t Dpmi_Free_Kilobytes();
+
+// Ends the client in protected mode, where its host sees it end.
+[[noreturn]] void Dpmi_End(int status);
 
 // Points the host's exception handlers and the breakpoint interrupt at
 // the runtime's fault report.  Called once by the C start-up.

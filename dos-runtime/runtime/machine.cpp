@@ -1,13 +1,11 @@
-// The raw modes: XMS blocks or the BIOS's extended memory; the real-mode
-// side (A20, the hook, the release) is in asm/a20.asm and
-// asm/interrupts.asm, reached through the gate's far call.
+// The heap's memory in the chosen mode, the BIOS's extended memory of the
+// raw mode without XMS, and what the real-mode part gives back (A20, the
+// hook, the XMS blocks: asm/a20.asm and asm/interrupts.asm, reached
+// through a far call).
 #include "machine.hpp"
 
 #include "bios_memory.hpp"
-#include "dpmi.hpp"
-#include "vcpi.hpp"
 #include "layout.hpp"
-#include "xms.hpp"
 
 namespace {
 
@@ -24,12 +22,21 @@ Bios_Memory& Bios() {
     return bios_memory;
 }
 
+// Calls a far routine of the real-mode part of the program.
+Real_Registers Own_Call(const char routine[]) {
+    Real_Registers registers{};
+    Real_Mode_Far_Call(Real_Mode_Address(routine), registers);
+    return registers;
+}
+
 // Tells the INT 15h hook what is left, while it is there.
 void Tell_Hook() {
     if (tern_int15_segment != 0)
         *reinterpret_cast<uint32_t*>(static_cast<char*>(From_Segment(tern_int15_segment)) +
                                      Hook_Free) = Bios().Free_Kilobytes();
 }
+
+}  // namespace
 
 void* Bios_Obtain(size_t& size) {
     uint32_t linear = Bios().Take(size);
@@ -42,38 +49,13 @@ void Bios_Give_Back(void* block) {
     Tell_Hook();
 }
 
-// Calls a far routine of the real-mode part of the program.
-Real_Registers Own_Call(const char routine[]) {
-    Real_Registers registers{};
-    Real_Mode_Far_Call(Real_Mode_Address(routine), registers);
-    return registers;
-}
+uint32_t Bios_Free_Kilobytes() { return Own_Call(tern_bios_query).eax; }
 
-}  // namespace
+void* Extended_Obtain(size_t& size) { return Services().obtain(size); }
 
-void* Extended_Obtain(size_t& size) {
-    switch (tern_mode) {
-        case Mode_Raw_Bios: return Bios_Obtain(size);
-        case Mode_Dpmi: return Dpmi_Obtain(size);
-        default: return Xms_Obtain(size);
-    }
-}
+void Extended_Give_Back(void* arena) { Services().give_back(arena); }
 
-void Extended_Give_Back(void* arena) {
-    switch (tern_mode) {
-        case Mode_Raw_Bios: return Bios_Give_Back(arena);
-        case Mode_Dpmi: return Dpmi_Give_Back(arena);
-        default: return Xms_Give_Back(arena);
-    }
-}
-
-uint32_t Free_Extended_Kilobytes() {
-    switch (tern_mode) {
-        case Mode_Raw_Bios: return Own_Call(tern_bios_query).eax;
-        case Mode_Dpmi: return Dpmi_Free_Kilobytes();
-        default: return Xms_Free_Kilobytes();
-    }
-}
+uint32_t Free_Extended_Kilobytes() { return Services().free_kilobytes(); }
 
 bool A20_Enabled() { return (Own_Call(tern_a20_query).eax & 0xffff) == 1; }
 
@@ -82,7 +64,6 @@ void Restore_After_Child() { Own_Call(tern_a20_again); }
 // A DPMI client frees its blocks itself; the real-mode release is then
 // left with nothing of XMS, A20 or INT 15h to give back, but does no harm.
 void Release_Machine() {
-    if (tern_mode == Mode_Dpmi) Dpmi_Release_All();
-    if (tern_mode == Mode_Vcpi) Vcpi_Unmap_All();
+    Services().release();
     Own_Call(tern_release);
 }

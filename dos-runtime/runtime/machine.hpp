@@ -9,15 +9,21 @@
 
 #include "heap.hpp"
 
-// The heap's source of arenas (see Arena_Source): XMS blocks, or blocks
-// from the top of the BIOS's extended memory.
+// The heap's source of arenas (see Arena_Source), from the chosen mode's
+// provider (mode.hpp).
 void* Extended_Obtain(size_t& size);
 void Extended_Give_Back(void* arena);
 
 // The extended memory that the mode's provider reports free, in KiB: the
-// XMS driver, the DPMI host's largest block, or what INT 15h reports
-// (through the program's own hook while it holds the memory).
+// XMS driver, the DPMI host's largest block, or what INT 15h reports.
 uint32_t Free_Extended_Kilobytes();
+
+// The raw mode without XMS: blocks from the top of the BIOS's extended
+// memory, and what INT 15h reports free (through the program's own hook
+// while it holds some).
+void* Bios_Obtain(size_t& size);
+void Bios_Give_Back(void* block);
+uint32_t Bios_Free_Kilobytes();
 
 // Whether the A20 line is on now.
 bool A20_Enabled();

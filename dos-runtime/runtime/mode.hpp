@@ -12,7 +12,10 @@
 #ifndef TERN_DOS_MODE_HPP
 #define TERN_DOS_MODE_HPP
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include "real_mode.hpp"
 
 // What the start-up found; each flag is 0 or 1.  The start-up fills one
 // in, in its real-mode data, before it calls tern_choose_mode.
@@ -49,7 +52,36 @@ Mode tern_choose_mode(const Machine_Offer* offer);
 extern Mode tern_mode;
 }
 
-// The chosen mode's name, as the tests see it: dpmi, vcpi, raw-xms, raw-bios.
-const char* Mode_Name();
+// What the runtime does in its own way in each mode, chosen once by the C
+// start-up (Choose_Services); everything else is the same in every mode.
+struct Mode_Services {
+    const char* name;  // as the tests see it: dpmi, vcpi, raw-xms, raw-bios
+    // Once, before anything else of the C start-up.
+    void (*begin)();
+    // INT Number, or a call of the far routine at Target (segment in the
+    // high word), in real mode with Registers, which it updates.  A call
+    // the mode could not make comes back with the carry flag set and AX 0.
+    void (*interrupt)(uint8_t number, Real_Registers& registers);
+    void (*far_call)(uint32_t target, Real_Registers& registers);
+    // The heap's extended memory (see Arena_Source), and the amount free
+    // in KiB, as the mode's provider reports it.
+    void* (*obtain)(size_t& size);
+    void (*give_back)(void* block);
+    uint32_t (*free_kilobytes)();
+    // Gives back what only this mode holds (its blocks, its page tables),
+    // before the real-mode part gives back the rest.
+    void (*release)();
+    // Ends the program with Status, where the mode's provider sees it end.
+    void (*end)(int status);
+};
+
+// Chooses the services of tern_mode.
+void Choose_Services();
+
+// The services chosen.
+const Mode_Services& Services();
+
+// The chosen mode's name.
+inline const char* Mode_Name() { return Services().name; }
 
 #endif

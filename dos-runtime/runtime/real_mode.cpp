@@ -2,7 +2,6 @@
 // that the nasm gate loads and stores.
 #include "real_mode.hpp"
 
-#include "dpmi.hpp"
 #include "layout.hpp"
 
 namespace {
@@ -18,16 +17,19 @@ void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
 
 }  // namespace
 
-// A DPMI client asks its host; the raw modes switch themselves.
 void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers) {
-    if (tern_mode == Mode_Dpmi)
-        Dpmi_Real_Interrupt(number, registers);
-    else
-        Through_Gate(Gate_Interrupt, number, registers);
+    Services().interrupt(number, registers);
 }
 
 void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers) {
-    if (tern_mode == Mode_Dpmi) return Dpmi_Real_Far_Call(target, registers);
+    Services().far_call(target, registers);
+}
+
+void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers) {
+    Through_Gate(Gate_Interrupt, number, registers);
+}
+
+void Gate_Real_Far_Call(uint32_t target, Real_Registers& registers) {
     tern_gate_target = target;
     Through_Gate(Gate_Far_Call, 0, registers);
 }

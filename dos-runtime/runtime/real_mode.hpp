@@ -1,7 +1,9 @@
 // The way from the 32-bit protected-mode program to real-mode code: DOS,
-// the BIOS, the XMS driver and the program's own real-mode part.
+// the BIOS, the XMS driver and the program's own real-mode part; and the
+// linear addresses both modes share.  A leaf: it includes nothing of the
+// runtime.
 //
-// In the raw modes the gate (asm/gate.asm) switches to real mode, loads
+// In the raw modes and as a VCPI client the gate (asm/gate.asm) switches to real mode, loads
 // the registers below, runs a software interrupt or a far call, stores the
 // registers back and switches to protected mode again (restoring GDTR,
 // IDTR and the stack, which a child program may have changed); a DPMI
@@ -31,12 +33,17 @@ inline Real_Registers Call_Registers(uint8_t function) {
     return registers;
 }
 
-// Runs INT Number in real mode with Registers, which it updates.
+// Runs INT Number in real mode with Registers, which it updates, in the
+// chosen mode's way (mode.hpp).
 void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers);
 
 // Calls the real-mode far routine at Target (segment in the high word,
 // offset in the low) with Registers, which it updates.
 void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers);
+
+// The same through the gate: the way of every mode but DPMI.
+void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers);
+void Gate_Real_Far_Call(uint32_t target, Real_Registers& registers);
 
 // The far address of Routine, a far routine of the program's real-mode
 // part.

@@ -7,7 +7,6 @@
 
 #include "argv_dos.hpp"
 #include "dos.hpp"
-#include "dpmi.hpp"
 #include "environment.hpp"
 #include "layout.hpp"
 
@@ -45,7 +44,8 @@ void Run_Constructors() {
 // file) end the program before main, with the runtime's own message: the
 // program's error report is not set up yet.
 void tern_c_start() {
-    if (tern_mode == Mode_Dpmi) Dpmi_Catch_Faults();
+    Choose_Services();
+    Services().begin();
     Run_Constructors();
     unsigned char tail[128];
     memcpy(tail, static_cast<const char*>(From_Segment(Psp_Segment())) + 0x80, sizeof tail);

@@ -48,3 +48,5 @@ void Vcpi_Unmap_All() {
 uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes) {
     return Tables().Map(physical, bytes) ? physical + Map_Shift : 0;
 }
+
+void* Vcpi_Obtain(size_t& size) { return Xms_Obtain(size, Vcpi_Map); }

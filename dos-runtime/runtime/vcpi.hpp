@@ -4,7 +4,11 @@
 #ifndef TERN_DOS_VCPI_HPP
 #define TERN_DOS_VCPI_HPP
 
+#include <stddef.h>
 #include <stdint.h>
+
+// An XMS block mapped where the client sees it (see Xms_Obtain).
+void* Vcpi_Obtain(size_t& size);
 
 // Maps Bytes bytes of physical memory from Physical on (both multiples of
 // 4096) at Physical + Map_Shift; that linear address, or 0 when no page

@@ -4,7 +4,6 @@
 
 #include "layout.hpp"
 #include "real_mode.hpp"
-#include "vcpi.hpp"
 
 // The handles live where the real-mode Ctrl-C handler finds them too
 // (tern_xms_handles, in interrupts.asm); 0 marks a free entry, as XMS
@@ -67,11 +66,10 @@ uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
     return (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
 }
 
-// The VCPI client sees the block where its page tables map it; the raw
-// mode without paging at its physical address.
-void* Xms_Obtain(size_t& size) {
+// Without a map the block lies at its physical address.
+void* Xms_Obtain(size_t& size, Xms_Map map) {
     if (size > 0xffff * 1024u - 2 * 4096) return nullptr;
-    bool mapped = tern_mode == Mode_Vcpi;
+    bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
     // Whole units of Slack, and one more for aligning the start.
     uint32_t whole = (static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
@@ -81,7 +79,7 @@ void* Xms_Obtain(size_t& size) {
     if (physical == 0) return nullptr;
     uint32_t aligned = (physical + slack - 1) & ~(slack - 1);
     size = (kilobytes * 1024 - (aligned - physical)) & ~(slack - 1);
-    uint32_t linear = mapped ? Vcpi_Map(aligned, static_cast<uint32_t>(size)) : aligned;
+    uint32_t linear = mapped ? map(aligned, static_cast<uint32_t>(size)) : aligned;
     if (linear == 0) {
         Release_Entry(entry);
         return nullptr;

@@ -9,11 +9,15 @@
 // Whether the start-up found a driver.
 bool Xms_Present();
 
+// Maps Bytes bytes of physical memory from Physical on (both multiples of
+// 4096) into the linear space: that linear address, or 0.
+using Xms_Map = uint32_t (*)(uint32_t physical, uint32_t bytes);
+
 // Allocates and locks a block of at least Size bytes; Size is set to the
-// usable size of the block, whose start is aligned to 16 (to a page for
-// the VCPI client, which maps it).  Null when XMS has no such block, the
-// runtime's table of blocks is full or the block cannot be mapped.
-void* Xms_Obtain(size_t& size);
+// usable size of the block, whose start is aligned to 16, or to a page
+// where Map (when not null) maps it.  Null when XMS has no such block,
+// the runtime's table of blocks is full or the block cannot be mapped.
+void* Xms_Obtain(size_t& size, Xms_Map map);
 
 // Allocates and locks Kilobytes of XMS, for the runtime itself: the
 // block's physical address, or 0.  Entry is set to its entry in the table
