@@ -1,5 +1,7 @@
 // XMS calls go through the gate's far call to the driver's entry.  Each
-// call answers AX = 1 for success.
+// call answers AX = 1 for success.  A driver of version 3.0 or later may
+// have the functions that count KiB in 32 bits (88h, 89h), which reach
+// past 64 MiB; where it answers 80h (not implemented) the old ones serve.
 #include "xms.hpp"
 
 #include "layout.hpp"
@@ -22,6 +24,23 @@ Real_Registers Xms_Registers(uint8_t function, uint32_t dx) {
     Real_Registers registers = Call_Registers(function);
     registers.edx = dx;
     return registers;
+}
+
+// Whether the driver has the 32-bit functions: asked once, by the query.
+enum class Wide { Unknown, Yes, No } wide = Wide::Unknown;
+
+bool Wide_Functions() {
+    if (wide == Wide::Unknown) {
+        Real_Registers version = Xms_Registers(0x00, 0);
+        Real_Mode_Far_Call(tern_xms_entry, version);
+        wide = Wide::No;
+        if ((version.eax & 0xffff) >= 0x0300) {
+            Real_Registers query = Xms_Registers(0x88, 0);
+            Real_Mode_Far_Call(tern_xms_entry, query);
+            if ((query.ebx & 0xff) != 0x80 && (query.ebx & 0xff) != 0x81) wide = Wide::Yes;
+        }
+    }
+    return wide == Wide::Yes;
 }
 
 void Free_Handle(uint16_t handle) {
@@ -51,8 +70,9 @@ bool Xms_Present() { return tern_xms_entry != 0; }
 
 uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
     entry = Free_Entry();
-    if (entry == Handle_Count || kilobytes > 0xffff) return 0;
-    Real_Registers allocate = Xms_Registers(0x09, kilobytes);
+    bool wide_functions = Wide_Functions();
+    if (entry == Handle_Count || (!wide_functions && kilobytes > 0xffff)) return 0;
+    Real_Registers allocate = Xms_Registers(wide_functions ? 0x89 : 0x09, kilobytes);
     if (!Xms_Call(allocate)) return 0;
     uint16_t handle = static_cast<uint16_t>(allocate.edx);
     Real_Registers lock = Xms_Registers(0x0c, handle);
@@ -68,7 +88,7 @@ uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
 
 // Without a map the block lies at its physical address.
 void* Xms_Obtain(size_t& size, Xms_Map map) {
-    if (size > 0xffff * 1024u - 2 * 4096) return nullptr;
+    if (size > UINT32_MAX - 3 * 4096) return nullptr;
     bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
     // Whole units of Slack, and one more for aligning the start.
@@ -93,8 +113,11 @@ void Xms_Give_Back(void* block) {
         if (tern_xms_handles[entry] != 0 && block_starts[entry] == block) Release_Entry(entry);
 }
 
+// Both queries answer the total free in EDX (BL A0h: none is free).
 uint32_t Xms_Free_Kilobytes() {
-    Real_Registers query = Xms_Registers(0x08, 0);
+    bool wide_functions = Wide_Functions();
+    Real_Registers query = Xms_Registers(wide_functions ? 0x88 : 0x08, 0);
     Real_Mode_Far_Call(tern_xms_entry, query);
-    return query.edx & 0xffff;
+    if ((query.ebx & 0xff) == 0xa0) return 0;
+    return wide_functions ? query.edx : query.edx & 0xffff;
 }
