@@ -121,3 +121,11 @@ uint32_t Xms_Free_Kilobytes() {
     if ((query.ebx & 0xff) == 0xa0) return 0;
     return wide_functions ? query.edx : query.edx & 0xffff;
 }
+
+// Function 88h answers it in ECX.
+uint32_t Xms_Highest_Address() {
+    if (!Wide_Functions()) return 0;
+    Real_Registers query = Xms_Registers(0x88, 0);
+    Real_Mode_Far_Call(tern_xms_entry, query);
+    return query.ecx;
+}

@@ -30,4 +30,8 @@ void Xms_Give_Back(void* block);
 // The free extended memory in KiB, as the driver reports it.
 uint32_t Xms_Free_Kilobytes();
 
+// The highest address of the driver's memory (its last byte), or 0 where
+// the driver does not say (before version 3.0).
+uint32_t Xms_Highest_Address();
+
 #endif

@@ -4,7 +4,8 @@ machine per run (one boot), and the longest lines its memory takes.
 
     machine_state.py --machine MACHINE --program TERN.EXE --testrun TESTRUN.EXE
                      --tools DIR [--bios-memory] [--host-keeps xms,ems]
-                     [--resident-vectors LIST] [--memory MB --line BYTES]
+                     [--resident-vectors LIST] [--memory MB]
+                     [--line BYTES] [--arguments BYTES]
 
 DIR holds the test programs of tools/ (RESIDENT.COM, INT15.COM,
 CLOBBER.COM).  Each run of TERN.EXE goes through TESTRUN.EXE, whose
@@ -25,7 +26,8 @@ pool, as in run_dos.py).
   (CLOBBER.COM) leaves TERN.EXE's memory whole, so the command after it
   runs, in argument mode and when reading the line.
 - With --line: one line of BYTES characters read whole on a machine of
-  --memory MiB (the QEMU machines only).
+  --memory MiB (the QEMU machines only); with --arguments, a response
+  file of BYTES characters (one word) taken whole as the arguments.
 
 A case that fails says what differs.  Status 77 when the machines are
 missing.
@@ -100,6 +102,8 @@ def batch(options):
                   "INT15.COM > C.TXT"]
     if options.line:
         lines.append(testrun(5, "", "LINE.TXT"))
+    if options.arguments:
+        lines.append(testrun(6, "@HUGE.LST"))
     return lines
 
 
@@ -119,6 +123,9 @@ def check(checks, options):
     if options.line:
         checks.report(f"a line of {options.line} bytes at {options.memory} MiB",
                       checks.run(5, stdout="tern$ tern$ \r\n"))
+    if options.arguments:
+        checks.report(f"arguments of {options.arguments} bytes at {options.memory} MiB",
+                      checks.run(6, stdout=""))
 
 
 def main():
@@ -133,6 +140,7 @@ def main():
     parser.add_argument("--resident-vectors", default="15,21,2F")
     parser.add_argument("--memory", type=int, default=16)
     parser.add_argument("--line", type=int, default=0)
+    parser.add_argument("--arguments", type=int, default=0)
     options = parser.parse_args()
     where = run_dos.machine(options.machine)
     if where is None:
@@ -148,6 +156,9 @@ def main():
         if options.line:
             with open(os.path.join(folder, "LINE.TXT"), "wb") as f:
                 f.write(b"x" * options.line + b"\r\nexit\r\n")
+        if options.arguments:
+            with open(os.path.join(folder, "HUGE.LST"), "wb") as f:
+                f.write(b"w" * options.arguments)
         with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("\n".join(batch(options)) + "\n")
         where.run(folder)
