@@ -33,7 +33,8 @@ endwhile()
 # What tern leaves for the programs after it (a resident program, INT 15h,
 # memory written by a command), at 16 MiB, at 64 MiB, where arguments of
 # 9 MB must fit (as much memory in every mode), and at 256 MiB, where a
-# line of 70 MB must be read whole: MACHINE, whether tern takes the BIOS's
+# line of 70 MB must be read whole and the fault table's checks of the
+# memory held must still see it: MACHINE, whether tern takes the BIOS's
 # memory there, what a resident DPMI host keeps.  The host cannot take its
 # real-mode hooks out once a program has hooked INT 21h or 2Fh after it,
 # so there the resident program leaves the host's vectors changed too.
@@ -69,6 +70,9 @@ while(tern_state_machines)
   add_test(NAME dos_state_${machine} COMMAND ${tern_state_runner} --machine ${machine}
       ${bios} --host-keeps ${kept})
   if(NOT machine MATCHES "^dosbox")
+    add_test(NAME dos_faults_256_${machine} COMMAND ${tern_dos_runner} --machine ${machine}
+        --memory 256 --testrun $<TARGET_FILE:testrun> --host-keeps ${kept}
+        --table $<TARGET_FILE:faults>=${CMAKE_CURRENT_SOURCE_DIR}/tests/faults.txt)
     add_test(NAME dos_state_64_${machine} COMMAND ${tern_state_runner} --machine ${machine}
         ${bios} --host-keeps ${kept} --memory 64 --arguments 9000000)
     add_test(NAME dos_state_256_${machine} COMMAND ${tern_state_runner} --machine ${machine}
