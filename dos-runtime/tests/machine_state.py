@@ -21,10 +21,12 @@ pool, as in run_dos.py).
   every free block of conventional memory with code that ends the machine
   (INT15.COM) gets the same INT 15h answers (AH=88h, E801h, E820h) as
   before; the next TERN.EXE runs and leaves everything as it was.
+- INT15.COM run from TERN.EXE gets no more from AH=88h than before.
 - With --bios-memory (the machines where TERN.EXE takes its memory from
-  the BIOS): a command that writes the top MiB of what E820h reports free
-  (CLOBBER.COM) leaves TERN.EXE's memory whole, so the command after it
-  runs, in argument mode and when reading the line.
+  the BIOS): there AH=88h answers less than before, and E820h (where the
+  BIOS has it) shows the top of the usable range reserved; a command that writes the top MiB of
+  what E820h reports free (CLOBBER.COM) leaves TERN.EXE's memory whole, so
+  the command after it runs, in argument mode and when reading the line.
 - With --line: one line of BYTES characters read whole on a machine of
   --memory MiB (the QEMU machines only); with --arguments, a response
   file of BYTES characters (one word) taken whole as the arguments.
@@ -94,8 +96,40 @@ class Checks:
         return []
 
 
+def answers(text):
+    """AH=88h's answer and the E820h entries (start, end, type) of an INT15.COM report."""
+    size, entries = None, []
+    for line in text.splitlines():
+        words = line.split()
+        if words[:1] == ["88"] and words[1] == "0":
+            size = int(words[2], 16)
+        if words[:1] == ["E820"]:
+            start, length = int(words[1] + words[2], 16), int(words[3] + words[4], 16)
+            entries.append((start, start + length, int(words[5], 16)))
+    return size, entries
+
+
+def held_from_commands(checks, options):
+    """The problems of INT15.COM's answers under TERN.EXE (D.TXT) against B.TXT's."""
+    (before, listed), (under, listed_under) = (answers(checks.text(n)) for n in ("B.TXT", "D.TXT"))
+    if before is None or under is None:
+        return ["INT15.COM did not report AH=88h before tern and under it"]
+    problems = []
+    if under > before or (options.bios_memory and under >= before):
+        problems.append(f"AH=88h answers {under} KiB under tern, {before} KiB before")
+    if options.bios_memory and listed:  # DOSBox's BIOS has no E820h
+        top = max((end for _, end, kind in listed if kind == 1), default=0)
+        usable = max((end for _, end, kind in listed_under if kind == 1), default=0)
+        if usable >= top or not any(kind == 2 and start == usable and end == top
+                                    for start, end, kind in listed_under):
+            problems.append(f"E820h under tern does not reserve {usable:#x}-{top:#x}: "
+                            f"{listed_under}")
+    return problems
+
+
 def batch(options):
-    lines = ["@ECHO OFF", "INT15.COM > B.TXT", testrun(1, "RESIDENT.COM ;"),
+    lines = ["@ECHO OFF", "INT15.COM > B.TXT", "TERN.EXE INT15.COM ; > D.TXT",
+             testrun(1, "RESIDENT.COM ;"),
              "INT15.COM > A.TXT", testrun(2, "echo second ;")]
     if options.bios_memory:
         lines += [testrun(3, "CLOBBER.COM;echo after;"), testrun(4, "", "I4.TXT"),
@@ -108,6 +142,7 @@ def batch(options):
 
 
 def check(checks, options):
+    checks.report("INT 15h as tern's commands see it", held_from_commands(checks, options))
     checks.report("a resident program run from tern changes its own vectors only",
                   checks.run(1, options.resident_vectors, contains="resident"))
     checks.report("after tern, memory filled: INT 15h answers as before",
