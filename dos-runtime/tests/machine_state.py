@@ -27,6 +27,9 @@ pool, as in run_dos.py).
   BIOS has it) shows the top of the usable range reserved; a command that writes the top MiB of
   what E820h reports free (CLOBBER.COM) leaves TERN.EXE's memory whole, so
   the command after it runs, in argument mode and when reading the line.
+  Last, on the QEMU machines: the kit's DPMI host made resident from
+  TERN.EXE (it hooks INT 15h after tern and takes its memory below tern's),
+  after which the next TERN.EXE runs as its client.
 - With --line: one line of BYTES characters read whole on a machine of
   --memory MiB (the QEMU machines only); with --arguments, a response
   file of BYTES characters (one word) taken whole as the arguments.
@@ -136,6 +139,8 @@ def batch(options):
                   "INT15.COM > C.TXT"]
     if options.line:
         lines.append(testrun(5, "", "LINE.TXT"))
+    if options.host:
+        lines += ["TERN.EXE HDPMI32.EXE -r ; > NUL", testrun(7, "echo client ;")]
     if options.arguments:
         lines.append(testrun(6, "@HUGE.LST"))
     return lines
@@ -155,6 +160,9 @@ def check(checks, options):
                           problems)
         checks.report("after the writes: INT 15h answers as before",
                       checks.same_answers("B.TXT", "C.TXT"))
+    if options.host:
+        checks.report("a DPMI host made resident from tern, then tern as its client",
+                      checks.run(7, contains="client"))
     if options.line:
         checks.report(f"a line of {options.line} bytes at {options.memory} MiB",
                       checks.run(5, stdout="tern$ tern$ \r\n"))
@@ -181,11 +189,15 @@ def main():
     if where is None:
         return run_dos.SKIPPED
     where.memory = options.memory
+    host = os.path.join(getattr(where, "kit", ""), "HDPMI32.EXE")
+    options.host = options.bios_memory and os.path.isfile(host)
     with tempfile.TemporaryDirectory(prefix="tern-state-") as folder:
         shutil.copy(options.program, os.path.join(folder, "TERN.EXE"))
         shutil.copy(options.testrun, os.path.join(folder, "TESTRUN.EXE"))
         for tool in TOOLS:
             shutil.copy(os.path.join(options.tools, tool), folder)
+        if options.host:
+            shutil.copy(host, folder)
         with open(os.path.join(folder, "I4.TXT"), "wb") as f:
             f.write(b"CLOBBER.COM;echo after;\r\nexit\r\n")
         if options.line:
