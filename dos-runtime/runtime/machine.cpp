@@ -55,6 +55,10 @@ void* Extended_Obtain(size_t& size) { return Services().obtain(size); }
 
 void Extended_Give_Back(void* arena) { Services().give_back(arena); }
 
+void* Extended_Extend(void* arena, size_t held, size_t& size) {
+    return Services().extend == nullptr ? nullptr : Services().extend(arena, held, size);
+}
+
 uint32_t Free_Extended_Kilobytes() { return Services().free_kilobytes(); }
 
 bool A20_Enabled() { return (Own_Call(tern_a20_query).eax & 0xffff) == 1; }

@@ -88,3 +88,7 @@ void* Vcpi_Obtain(size_t& size) {
     if (!pool_taken) Take_Pool();
     return Xms_Obtain(size, Vcpi_Map);
 }
+
+void* Vcpi_Extend(void* arena, size_t held, size_t& size) {
+    return Xms_Extend(arena, held, size, Vcpi_Map);
+}

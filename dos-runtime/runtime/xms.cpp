@@ -13,7 +13,10 @@
 namespace {
 
 const size_t Handle_Count = Xms_Handle_Count;
+// The heap's arena that each block is (or is joined to), and the block's
+// physical end.
 void* block_starts[Handle_Count];
+uint32_t block_ends[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
     Real_Mode_Far_Call(tern_xms_entry, registers);
@@ -57,6 +60,11 @@ size_t Free_Entry() {
     return entry;
 }
 
+// Kilobytes rounded up to whole pages of 4 KiB: a driver that hands out
+// whole pages (DOSBox's) then starts the next block right at the end of
+// the last one, where the heap can join it on.
+uint32_t Whole_Pages(uint32_t kilobytes) { return (kilobytes + 3) & ~3u; }
+
 // Frees the block of entry Entry, marking the entry free first.
 void Release_Entry(size_t entry) {
     uint16_t handle = tern_xms_handles[entry];
@@ -83,7 +91,9 @@ uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
     }
     tern_xms_handles[entry] = handle;
     block_starts[entry] = nullptr;
-    return (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
+    uint32_t physical = (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
+    block_ends[entry] = physical + kilobytes * 1024;
+    return physical;
 }
 
 // Without a map the block lies at its physical address.
@@ -93,7 +103,7 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
     uint32_t slack = mapped ? 4096 : 16;
     // Whole units of Slack, and one more for aligning the start.
     uint32_t whole = (static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
-    uint32_t kilobytes = (whole + slack + 1023) / 1024;
+    uint32_t kilobytes = Whole_Pages((whole + slack + 1023) / 1024);
     size_t entry;
     uint32_t physical = Xms_Take(kilobytes, entry);
     if (physical == 0) return nullptr;
@@ -106,6 +116,35 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
     }
     block_starts[entry] = From_Linear(linear);
     return block_starts[entry];
+}
+
+// The driver gives the lowest free memory that fits, as a rule, so the
+// block taken next often begins where the arena ends; then it joins the
+// arena (mapped right after it for the VCPI client), else it goes back.
+void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
+    uint32_t end = 0;
+    for (size_t entry = 0; entry < Handle_Count; ++entry)
+        if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena && block_ends[entry] > end)
+            end = block_ends[entry];
+    bool mapped = map != nullptr;
+    uint32_t slack = mapped ? 4096 : 16;
+    uint32_t start = To_Linear(arena) - (mapped ? Map_Shift : 0);
+    if (end == 0 || size > UINT32_MAX - 3 * 4096 - start || size <= held) return nullptr;
+    uint32_t wanted = (start + static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
+    uint32_t kilobytes = wanted > end ? Whole_Pages((wanted - end + 1023) / 1024) : 0;
+    size_t entry;
+    uint32_t physical = kilobytes == 0 ? 0 : Xms_Take(kilobytes, entry);
+    if (physical == 0) return nullptr;
+    uint32_t usable = (block_ends[entry] & ~(slack - 1)) - start;
+    if (physical != end ||
+        (mapped && map(start + static_cast<uint32_t>(held),
+                       usable - static_cast<uint32_t>(held)) == 0)) {
+        Release_Entry(entry);
+        return nullptr;
+    }
+    block_starts[entry] = arena;
+    size = usable;
+    return arena;
 }
 
 void Xms_Give_Back(void* block) {

@@ -139,10 +139,11 @@ def batch(options):
                   "INT15.COM > C.TXT"]
     if options.line:
         lines.append(testrun(5, "", "LINE.TXT"))
-    if options.host:
-        lines += ["TERN.EXE HDPMI32.EXE -r ; > NUL", testrun(7, "echo client ;")]
     if options.arguments:
         lines.append(testrun(6, "@HUGE.LST"))
+    # Last: from here on the machine has a DPMI host.
+    if options.host:
+        lines += ["TERN.EXE HDPMI32.EXE -r ; > NUL", testrun(7, "echo client ;")]
     return lines
 
 
