@@ -24,15 +24,16 @@ pool, as in run_dos.py).
 - INT15.COM run from TERN.EXE gets no more from AH=88h than before.
 - With --bios-memory (the machines where TERN.EXE takes its memory from
   the BIOS): there AH=88h answers less than before, and E820h (where the
-  BIOS has it) shows the top of the usable range reserved; a command that writes the top MiB of
-  what E820h reports free (CLOBBER.COM) leaves TERN.EXE's memory whole, so
-  the command after it runs, in argument mode and when reading the line.
-  Last, on the QEMU machines: the kit's DPMI host made resident from
-  TERN.EXE (it hooks INT 15h after tern and takes its memory below tern's),
-  after which the next TERN.EXE runs as its client.
+  BIOS has it) shows the top of the usable range reserved; a command that
+  writes the top MiB of what E820h reports free (CLOBBER.COM) leaves
+  TERN.EXE's memory whole, so the command after it runs, in argument mode
+  and when reading the line.
 - With --line: one line of BYTES characters read whole on a machine of
   --memory MiB (the QEMU machines only); with --arguments, a response
   file of BYTES characters (one word) taken whole as the arguments.
+- Last, with --bios-memory on the QEMU machines: the kit's DPMI host made
+  resident from TERN.EXE (it hooks INT 15h after tern and takes its
+  memory below tern's), after which the next TERN.EXE runs as its client.
 
 A case that fails says what differs.  Status 77 when the machines are
 missing.

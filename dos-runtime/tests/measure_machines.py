@@ -19,7 +19,7 @@ passes or fails.
 
 With --largest it prints instead the longest line each machine reads
 whole (status 0), found by halving the range between what reads and what
-does not to 1/128 of the memory: a boot per try.
+does not to 1/64 of the memory: a boot per try.
 """
 import argparse
 import os
@@ -104,8 +104,8 @@ def largest(where, name, options):
     with tempfile.TemporaryDirectory(prefix="tern-measure-") as folder:
         for path, target in ((options.program, "TERN.EXE"), (options.testrun, "TESTRUN.EXE")):
             shutil.copy(path, os.path.join(folder, target))
-        low, high = 0, memory // 2
-        while high - low > memory // 128:
+        low, high = 0, memory * 3 // 4
+        while high - low > memory // 64:
             middle = (low + high) // 2
             if reads_whole(where, folder, middle):
                 low = middle
