@@ -5,10 +5,12 @@
 // the buffer goes straight into the receiving string: one copy, and no
 // allocation when the string's block already fits.  Any other line is
 // gathered first, its first 1024 characters in a buffer on the stack, then
-// in a heap block that doubles whenever it fills: the whole line costs
-// O(n) copying, at most twice its length in memory, and a constant depth
-// of stack, whatever its length.  A block that cannot grow raises the
-// storage error; nothing is then assigned.
+// in a heap block that grows by half whenever it fills: the whole line
+// costs O(n) copying, at most one and a half times its length in memory
+// where the C library grows the block in place (else two and a half at the
+// moment of a move), and a constant depth of stack, whatever its length.
+// A block that cannot grow raises the storage error; nothing is then
+// assigned.
 //
 // The line ends at a line feed, which is taken and dropped, or at the end
 // of input, which yields whatever was read, however long.  On a regular
@@ -74,8 +76,8 @@ private:
 
     void Grow() {
         const size_t most = static_cast<size_t>(-1);
-        if (capacity_ > most / 2) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
-        size_t grown = capacity_ * 2;
+        if (capacity_ > most / 3 * 2) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+        size_t grown = capacity_ + capacity_ / 2;
         if (heap_ == nullptr) {
             heap_ = static_cast<char*>(Allocate(grown));
             memcpy(heap_, chunk_, length_);

@@ -6,7 +6,7 @@
 
 namespace {
 
-Heap heap(Arena_Source{Extended_Obtain, Extended_Give_Back});
+Heap heap(Arena_Source{Extended_Obtain, Extended_Give_Back, Extended_Extend});
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// The standard streams.  Input is read in blocks through the transfer
-// buffer into the stream's own buffer and folded there; output is expanded
-// into the transfer buffer and written at once, so it is never buffered.
+// The standard streams.  Input is read in blocks straight into the
+// stream's own buffer and folded there; output is expanded into the
+// transfer buffer and written at once, so it is never buffered.
 #include <stdio.h>
 #include <stdio_ext.h>
 #include <string.h>
@@ -13,7 +13,8 @@
 struct tern_file {
     uint16_t handle;
     bool failed;   // a DOS read or write failed: ferror
-    bool ended;    // end of file or Ctrl-Z met; nothing more is read
+    bool ended;    // end of file or Ctrl-Z met; nothing more is read until fflush
+    bool cut;      // the last fill met a Ctrl-Z: raw bytes lie beyond the buffer
     int pushed;    // the character ungetc pushed back, or EOF
     char pushed_byte;  // the same, where __fpeekbuf can show it
     char* buffer;  // input only: folded bytes waiting to be read
@@ -57,17 +58,20 @@ void Note_Fill(FILE* stream, size_t got) {
     stream->placed = true;
 }
 
-// As large as the transfer buffer, so that each read fills it.
+// As large as the transfer buffer.  It lies in the program's image, below
+// 1 MiB, where DOS can read into it: the bytes are folded and scanned where
+// DOS put them.
 char input_buffer[Transfer_Block_Size];
 
 // Refills Stream's buffer; false at the end of input or when DOS fails.
 bool Fill(FILE* stream) {
+    uint32_t buffer = To_Linear(stream->buffer);
     while (!stream->ended && !stream->failed) {
-        size_t size = stream->size < Transfer_Size() ? stream->size : Transfer_Size();
         Real_Registers registers = Call_Registers(0x3f);
         registers.ebx = stream->handle;
-        registers.ecx = static_cast<uint32_t>(size);
-        registers.ds = Transfer_Segment();
+        registers.ecx = static_cast<uint32_t>(stream->size);
+        registers.ds = static_cast<uint16_t>(buffer >> 4);
+        registers.edx = buffer & 15;
         bool placed = Note_Fill_Start(stream);
         if (!Dos_Call(registers)) {
             stream->failed = true;
@@ -76,9 +80,9 @@ bool Fill(FILE* stream) {
         size_t got = registers.eax & 0xffff;
         if (placed) Note_Fill(stream, got);
         if (got == 0) stream->ended = true;
-        memcpy(stream->buffer, Transfer_Buffer(), got);
         stream->next = 0;
-        stream->last = Fold_Input(stream->buffer, got, stream->ended);
+        stream->last = Fold_Input(stream->buffer, got, stream->cut);
+        if (stream->cut) stream->ended = true;
         if (stream->last != 0) return true;
     }
     return false;
@@ -134,9 +138,9 @@ bool Raw_Taken(FILE* stream, size_t taken, uint32_t& raw) {
 
 }  // namespace
 
-FILE tern_stdin = {0, false, false, EOF, 0, input_buffer, sizeof input_buffer, 0, 0, false, 0, 0, 0};
-FILE tern_stdout = {1, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
-FILE tern_stderr = {2, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
+FILE tern_stdin = {0, false, false, false, EOF, 0, input_buffer, sizeof input_buffer, 0, 0, false, 0, 0, 0};
+FILE tern_stdout = {1, false, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
+FILE tern_stderr = {2, false, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
 
 int fgetc(FILE* stream) {
     if (stream->pushed != EOF) {
@@ -213,12 +217,19 @@ int setvbuf(FILE*, char*, int mode, size_t) {
 }
 
 // Another program may move the file before the next fill, so its position
-// is asked of DOS again then, whatever happens here.
+// is asked of DOS again then, whatever happens here; and the end of input
+// that a fill met holds no longer: a Ctrl-Z that the stream only read
+// ahead may lie in bytes that the next program reads, and a file may grow.
+// Where the fill met a Ctrl-Z, the raw bytes from it on were read but never
+// handed out, so the file is set back even when all the buffer was taken.
 int fflush(FILE* stream) {
-    if (stream->buffer == nullptr || !stream->placed) return 0;
-    stream->placed = false;
+    if (stream->buffer == nullptr) return 0;
+    stream->ended = false;
+    bool placed = stream->placed, cut = stream->cut;
+    stream->placed = stream->cut = false;
+    if (!placed) return 0;
     size_t taken = stream->next - (stream->pushed != EOF ? 1 : 0);
-    if (taken == stream->last || Is_Device(stream->handle)) return 0;
+    if ((taken == stream->last && !cut) || Is_Device(stream->handle)) return 0;
     uint32_t raw, at;
     if (!Raw_Taken(stream, taken, raw) || !Seek(stream->handle, 0, stream->fill_start + raw, at)) {
         Seek(stream->handle, 0, stream->position, at);

@@ -2,26 +2,27 @@
 
 #include <string.h>
 
-// Searched, not stepped through: a block without a carriage return (a file
-// with bare LF line ends) costs two searches and no move; otherwise each run
-// between carriage returns moves down whole.
+#include "byte_search.hpp"
+
+// One search for the carriage return and the Ctrl-Z together: a block
+// without either (a file with bare LF line ends) is looked at once and not
+// moved; otherwise each run between carriage returns moves down whole.
 size_t Fold_Input(char* data, size_t length, bool& ended) {
-    const void* end = memchr(data, Control_Z, length);
-    if (end != nullptr) {
-        length = static_cast<size_t>(static_cast<const char*>(end) - data);
-        ended = true;
-    }
-    const char* next = static_cast<const char*>(memchr(data, '\r', length));
-    if (next == nullptr) return length;
-    size_t kept = static_cast<size_t>(next - data);
-    for (size_t from = kept + 1; from < length;) {
-        next = static_cast<const char*>(memchr(data + from, '\r', length - from));
-        size_t run = (next == nullptr ? length : static_cast<size_t>(next - data)) - from;
-        memmove(data + kept, data + from, run);
+    size_t kept = 0, from = 0;
+    for (;;) {
+        const char* stop =
+            reinterpret_cast<const char*>(Find_Either(data + from, '\r', Control_Z, length - from));
+        size_t run = (stop == nullptr ? length : static_cast<size_t>(stop - data)) - from;
+        if (kept != from) memmove(data + kept, data + from, run);
         kept += run;
-        from += run + 1;
+        from += run;
+        if (stop == nullptr) return kept;
+        if (*stop == Control_Z) {
+            ended = true;
+            return kept;
+        }
+        ++from;
     }
-    return kept;
 }
 
 // A line feed goes out only when both of its bytes fit, so that the CR LF

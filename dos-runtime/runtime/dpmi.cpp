@@ -2,6 +2,8 @@
 // calls in ES:EDI, and ES is the program's flat data selector all along.
 #include "dpmi.hpp"
 
+#include <string.h>
+
 #include "layout.hpp"
 
 namespace {
@@ -58,6 +60,7 @@ void Real_Mode_Call(uint16_t function, uint8_t number, uint32_t target, Real_Reg
 const size_t Block_Count = Xms_Handle_Count;
 uint32_t handles[Block_Count];
 void* starts[Block_Count];
+uint8_t offsets[Block_Count];  // from the host's block to its aligned start
 
 void Free_Entry(size_t entry) {
     Int31 free{0x0502};
@@ -90,6 +93,30 @@ void* Dpmi_Obtain(size_t& size) {
     uint32_t aligned = (linear + 15) & ~15u;
     handles[entry] = (allocate.esi & 0xffff) << 16 | (allocate.edi & 0xffff);
     if (handles[entry] == 0) handles[entry] = 0xffffffff;  // never a free entry
+    size = bytes - (aligned - linear);
+    offsets[entry] = static_cast<uint8_t>(aligned - linear);
+    starts[entry] = From_Linear(aligned);
+    return starts[entry];
+}
+
+// The host keeps the bytes of a block it resizes (function 0503h), moving
+// it where the linear space after it is taken.
+void* Dpmi_Extend(void* arena, size_t held, size_t& size) {
+    size_t entry = 0;
+    while (entry < Block_Count && (handles[entry] == 0 || starts[entry] != arena)) ++entry;
+    if (entry == Block_Count || size > UINT32_MAX - 8192 || size <= held) return nullptr;
+    uint32_t offset = offsets[entry];
+    uint32_t bytes = (static_cast<uint32_t>(size) + 16 + 4095) & ~4095u;
+    Int31 resize{0x0503};
+    resize.ebx = bytes >> 16, resize.ecx = bytes & 0xffff;
+    resize.esi = handles[entry] >> 16, resize.edi = handles[entry] & 0xffff;
+    if (!Call(resize)) return nullptr;
+    uint32_t linear = (resize.ebx & 0xffff) << 16 | (resize.ecx & 0xffff);
+    uint32_t aligned = (linear + 15) & ~15u;
+    handles[entry] = (resize.esi & 0xffff) << 16 | (resize.edi & 0xffff);
+    if (handles[entry] == 0) handles[entry] = 0xffffffff;
+    if (aligned - linear != offset) memmove(From_Linear(aligned), From_Linear(linear + offset), held);
+    offsets[entry] = static_cast<uint8_t>(aligned - linear);
     size = bytes - (aligned - linear);
     starts[entry] = From_Linear(aligned);
     return starts[entry];

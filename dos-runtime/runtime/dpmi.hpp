@@ -22,6 +22,12 @@ void Dpmi_Real_Far_Call(uint32_t target, Real_Registers& registers);
 // block or the runtime's table of blocks is full.
 void* Dpmi_Obtain(size_t& size);
 
+// Resizes a block that Dpmi_Obtain returned, Held bytes, to at least Size
+// bytes (function 0503h), and sets Size to its usable size: where the
+// block is now, its bytes with it, or null (the block untouched).
+// Arena_Source's Extend.
+void* Dpmi_Extend(void* arena, size_t held, size_t& size);
+
 // Gives back a block that Dpmi_Obtain returned (function 0502h).
 void Dpmi_Give_Back(void* block);
 

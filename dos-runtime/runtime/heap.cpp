@@ -121,6 +121,36 @@ void Heap::Give_Back_If_Empty(Block* block) {
     }
 }
 
+// A block that fills its arena alone: its arena grown to hold Need bytes
+// of it, relinked where the source moved it; null when it cannot grow.
+Heap::Block* Heap::Extend_Alone(Block* block, size_t need) {
+    if (source_.Extend == nullptr || block->previous != 0 || block->Next()->size != 0)
+        return nullptr;
+    Arena* arena = reinterpret_cast<Arena*>(block) - 1;
+    size_t overhead = sizeof(Arena) + sizeof(Block);
+    if (need > Most - overhead) return nullptr;
+    size_t size = need + overhead;
+    Arena* next = arena->next;
+    auto* grown = static_cast<Arena*>(source_.Extend(arena, arena->size, size));
+    if (grown == nullptr) return nullptr;
+    for (Arena** link = &arenas_; *link != nullptr; link = &(*link)->next)
+        if (*link == arena) {
+            *link = grown;
+            break;
+        }
+    grown->next = next;
+    grown->size = size;
+    block = reinterpret_cast<Block*>(grown + 1);
+    block->size = (size - overhead) / 16 * 16;
+    Block* end = block->Next();
+    end->size = 0;
+    end->previous = block->size;
+    end->used = true;
+    return block;
+}
+
+// Else a block moves: a large one into an arena of its own, so that it
+// can grow there.
 void* Heap::Resize(void* data, size_t size) {
     if (data == nullptr) return Allocate(size);
     size_t need = Needed(size, sizeof(Block));
@@ -128,11 +158,22 @@ void* Heap::Resize(void* data, size_t size) {
     Block* block = Block::Of(data);
     size_t held = block->size - sizeof(Block);
     if (block->size < need) block->Merge_Next();
+    if (block->size < need) {
+        Block* grown = Extend_Alone(block, need);
+        if (grown != nullptr) block = grown;
+    }
     if (block->size >= need) {
         block->Split(need);
-        return data;
+        return block->Data();
     }
-    void* moved = Allocate(size);
+    void* moved = need < Minimum_Arena ? Allocate(size) : nullptr;
+    if (need >= Minimum_Arena) {
+        Block* alone = New_Arena(need);
+        if (alone == nullptr) return nullptr;
+        alone->Split(need);
+        alone->used = true;
+        moved = alone->Data();
+    }
     if (moved == nullptr) return nullptr;
     memcpy(moved, data, held);
     Release(data);

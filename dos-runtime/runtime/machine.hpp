@@ -13,6 +13,7 @@
 // provider (mode.hpp).
 void* Extended_Obtain(size_t& size);
 void Extended_Give_Back(void* arena);
+void* Extended_Extend(void* arena, size_t held, size_t& size);
 
 // The extended memory that the mode's provider reports free, in KiB: the
 // XMS driver, the DPMI host's largest block, or what INT 15h reports.

@@ -7,8 +7,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// An XMS block mapped where the client sees it (see Xms_Obtain).
+// An XMS block mapped where the client sees it (see Xms_Obtain), and
+// its growth (see Xms_Extend).
 void* Vcpi_Obtain(size_t& size);
+void* Vcpi_Extend(void* arena, size_t held, size_t& size);
 
 // Maps Bytes bytes of physical memory from Physical on (both multiples of
 // 4096) at Physical + Map_Shift; that linear address, or 0 when no page

@@ -1,5 +1,7 @@
 // XMS calls go through the gate's far call to the driver's entry.  Each
-// call answers AX = 1 for success.
+// call answers AX = 1 for success.  A driver of version 3.0 or later may
+// have the functions that count KiB in 32 bits (88h, 89h), which reach
+// past 64 MiB; where it answers 80h (not implemented) the old ones serve.
 #include "xms.hpp"
 
 #include "layout.hpp"
@@ -11,7 +13,10 @@
 namespace {
 
 const size_t Handle_Count = Xms_Handle_Count;
+// The heap's arena that each block is (or is joined to), and the block's
+// physical end.
 void* block_starts[Handle_Count];
+uint32_t block_ends[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
     Real_Mode_Far_Call(tern_xms_entry, registers);
@@ -22,6 +27,23 @@ Real_Registers Xms_Registers(uint8_t function, uint32_t dx) {
     Real_Registers registers = Call_Registers(function);
     registers.edx = dx;
     return registers;
+}
+
+// Whether the driver has the 32-bit functions: asked once, by the query.
+enum class Wide { Unknown, Yes, No } wide = Wide::Unknown;
+
+bool Wide_Functions() {
+    if (wide == Wide::Unknown) {
+        Real_Registers version = Xms_Registers(0x00, 0);
+        Real_Mode_Far_Call(tern_xms_entry, version);
+        wide = Wide::No;
+        if ((version.eax & 0xffff) >= 0x0300) {
+            Real_Registers query = Xms_Registers(0x88, 0);
+            Real_Mode_Far_Call(tern_xms_entry, query);
+            if ((query.ebx & 0xff) != 0x80 && (query.ebx & 0xff) != 0x81) wide = Wide::Yes;
+        }
+    }
+    return wide == Wide::Yes;
 }
 
 void Free_Handle(uint16_t handle) {
@@ -38,6 +60,11 @@ size_t Free_Entry() {
     return entry;
 }
 
+// Kilobytes rounded up to whole pages of 4 KiB: a driver that hands out
+// whole pages (DOSBox's) then starts the next block right at the end of
+// the last one, where the heap can join it on.
+uint32_t Whole_Pages(uint32_t kilobytes) { return (kilobytes + 3) & ~3u; }
+
 // Frees the block of entry Entry, marking the entry free first.
 void Release_Entry(size_t entry) {
     uint16_t handle = tern_xms_handles[entry];
@@ -51,8 +78,9 @@ bool Xms_Present() { return tern_xms_entry != 0; }
 
 uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
     entry = Free_Entry();
-    if (entry == Handle_Count || kilobytes > 0xffff) return 0;
-    Real_Registers allocate = Xms_Registers(0x09, kilobytes);
+    bool wide_functions = Wide_Functions();
+    if (entry == Handle_Count || (!wide_functions && kilobytes > 0xffff)) return 0;
+    Real_Registers allocate = Xms_Registers(wide_functions ? 0x89 : 0x09, kilobytes);
     if (!Xms_Call(allocate)) return 0;
     uint16_t handle = static_cast<uint16_t>(allocate.edx);
     Real_Registers lock = Xms_Registers(0x0c, handle);
@@ -63,17 +91,19 @@ uint32_t Xms_Take(uint32_t kilobytes, size_t& entry) {
     }
     tern_xms_handles[entry] = handle;
     block_starts[entry] = nullptr;
-    return (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
+    uint32_t physical = (lock.edx & 0xffff) << 16 | (lock.ebx & 0xffff);
+    block_ends[entry] = physical + kilobytes * 1024;
+    return physical;
 }
 
 // Without a map the block lies at its physical address.
 void* Xms_Obtain(size_t& size, Xms_Map map) {
-    if (size > 0xffff * 1024u - 2 * 4096) return nullptr;
+    if (size > UINT32_MAX - 3 * 4096) return nullptr;
     bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
     // Whole units of Slack, and one more for aligning the start.
     uint32_t whole = (static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
-    uint32_t kilobytes = (whole + slack + 1023) / 1024;
+    uint32_t kilobytes = Whole_Pages((whole + slack + 1023) / 1024);
     size_t entry;
     uint32_t physical = Xms_Take(kilobytes, entry);
     if (physical == 0) return nullptr;
@@ -88,13 +118,53 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
     return block_starts[entry];
 }
 
+// The driver gives the lowest free memory that fits, as a rule, so the
+// block taken next often begins where the arena ends; then it joins the
+// arena (mapped right after it for the VCPI client), else it goes back.
+void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
+    uint32_t end = 0;
+    for (size_t entry = 0; entry < Handle_Count; ++entry)
+        if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena && block_ends[entry] > end)
+            end = block_ends[entry];
+    bool mapped = map != nullptr;
+    uint32_t slack = mapped ? 4096 : 16;
+    uint32_t start = To_Linear(arena) - (mapped ? Map_Shift : 0);
+    if (end == 0 || size > UINT32_MAX - 3 * 4096 - start || size <= held) return nullptr;
+    uint32_t wanted = (start + static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
+    uint32_t kilobytes = wanted > end ? Whole_Pages((wanted - end + 1023) / 1024) : 0;
+    size_t entry;
+    uint32_t physical = kilobytes == 0 ? 0 : Xms_Take(kilobytes, entry);
+    if (physical == 0) return nullptr;
+    uint32_t usable = (block_ends[entry] & ~(slack - 1)) - start;
+    if (physical != end ||
+        (mapped && map(start + static_cast<uint32_t>(held),
+                       usable - static_cast<uint32_t>(held)) == 0)) {
+        Release_Entry(entry);
+        return nullptr;
+    }
+    block_starts[entry] = arena;
+    size = usable;
+    return arena;
+}
+
 void Xms_Give_Back(void* block) {
     for (size_t entry = 0; entry < Handle_Count; ++entry)
         if (tern_xms_handles[entry] != 0 && block_starts[entry] == block) Release_Entry(entry);
 }
 
+// Both queries answer the total free in EDX (BL A0h: none is free).
 uint32_t Xms_Free_Kilobytes() {
-    Real_Registers query = Xms_Registers(0x08, 0);
+    bool wide_functions = Wide_Functions();
+    Real_Registers query = Xms_Registers(wide_functions ? 0x88 : 0x08, 0);
     Real_Mode_Far_Call(tern_xms_entry, query);
-    return query.edx & 0xffff;
+    if ((query.ebx & 0xff) == 0xa0) return 0;
+    return wide_functions ? query.edx : query.edx & 0xffff;
+}
+
+// Function 88h answers it in ECX.
+uint32_t Xms_Highest_Address() {
+    if (!Wide_Functions()) return 0;
+    Real_Registers query = Xms_Registers(0x88, 0);
+    Real_Mode_Far_Call(tern_xms_entry, query);
+    return query.ecx;
 }

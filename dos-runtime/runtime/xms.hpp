@@ -24,10 +24,21 @@ void* Xms_Obtain(size_t& size, Xms_Map map);
 // of handles; the block goes back with the others at the end.
 uint32_t Xms_Take(uint32_t kilobytes, size_t& entry);
 
-// Unlocks and frees a block that Xms_Obtain returned.
+// Grows the arena Arena (a block from Xms_Obtain, Held bytes) to at least
+// Size bytes with a block that begins where it ends, and sets Size to what
+// it holds then: Arena, or null when no such block is had.  Arena_Source's
+// Extend; the arena never moves.  Map as for Xms_Obtain.
+void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map);
+
+// Unlocks and frees a block that Xms_Obtain returned, with the blocks
+// joined to it.
 void Xms_Give_Back(void* block);
 
 // The free extended memory in KiB, as the driver reports it.
 uint32_t Xms_Free_Kilobytes();
+
+// The highest address of the driver's memory (its last byte), or 0 where
+// the driver does not say (before version 3.0).
+uint32_t Xms_Highest_Address();
 
 #endif

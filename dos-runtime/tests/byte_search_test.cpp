@@ -63,4 +63,27 @@ TEST(Find_Byte, TakesTheValueAsAnUnsignedCharAndFindsTheFirst) {
     EXPECT_EQ(Find_Byte(text, 'z', 5), nullptr);
 }
 
+// The two-byte search, each of the pair placed alone and both together in
+// either order, over the same fills, alignments and lengths.
+TEST(Find_Either, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
+    Guarded_Bytes guard;
+    const unsigned char fill[] = {0x00, 0x01, 0x0c, 0x0e, 0x19, 0x1b, 0x80, 0xff, 'a'};
+    const unsigned char one = '\r', other = 0x1a;
+    for (size_t length = 0; length <= 24; ++length)
+        for (size_t tail_gap = 0; tail_gap < 4; ++tail_gap) {
+            unsigned char* data = guard.End() - tail_gap - length;
+            for (size_t at = 0; at <= length; ++at)
+                for (size_t second = 0; second <= length; ++second) {
+                    for (size_t i = 0; i < length; ++i) data[i] = fill[(i * 5 + length) % sizeof fill];
+                    if (at < length) data[at] = one;
+                    if (second < length) data[second] = other;
+                    const unsigned char* plain = Plain_Search(data, one, length);
+                    const unsigned char* also = Plain_Search(data, other, length);
+                    if (plain == nullptr || (also != nullptr && also < plain)) plain = also;
+                    ASSERT_EQ(Find_Either(data, one, other, length), plain)
+                        << "length " << length << ", at " << at << " and " << second;
+                }
+        }
+}
+
 }  // namespace

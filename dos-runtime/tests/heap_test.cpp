@@ -51,7 +51,7 @@ protected:
         Fake_Source::budget = 64 << 20;
         Fake_Source::held = 0;
     }
-    Heap heap{Arena_Source{Fake_Source::Obtain, Fake_Source::Give_Back}};
+    Heap heap{Arena_Source{Fake_Source::Obtain, Fake_Source::Give_Back, nullptr}};
 };
 
 TEST_F(Heap_Test, BlocksAreAlignedAndArenasGoBackWhenEmpty) {
@@ -173,6 +173,77 @@ TEST_F(Heap_Test, RandomUseKeepsEveryBlockIntact) {
     }
     EXPECT_EQ(Fake_Source::held, 0u);
     EXPECT_EQ(heap.Arenas(), 0u);
+}
+
+// Arenas that grow: in place within room kept behind each (Room times
+// what was first asked), or else, with Moving, by a move elsewhere.
+struct Growing_Source {
+    struct Held {
+        void* raw;
+        size_t room;
+    };
+    static bool moving;
+    static size_t room;
+    static std::map<void*, Held>& arenas() {
+        static std::map<void*, Held> map;
+        return map;
+    }
+    static void* Obtain(size_t& size) {
+        void* raw = malloc(size * room + 16);
+        void* arena = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(raw) + 15) & ~uintptr_t{15});
+        arenas()[arena] = Held{raw, size * room};
+        return arena;
+    }
+    static void Give_Back(void* arena) {
+        free(arenas()[arena].raw);
+        arenas().erase(arena);
+    }
+    static void* Extend(void* arena, size_t held, size_t& size) {
+        if (size <= arenas()[arena].room) return arena;
+        if (!moving) return nullptr;
+        void* moved = Obtain(size);
+        memcpy(moved, arena, held);
+        Give_Back(arena);
+        return moved;
+    }
+};
+bool Growing_Source::moving;
+size_t Growing_Source::room;
+
+// A block that outgrows the first arena moves once into an arena of its
+// own, which then grows with it: in place, or moved by the source, its
+// bytes kept either way; a smaller block beside it stays where it is.
+TEST(Heap_Growing, ABlockAloneInItsArenaGrowsWithIt) {
+    for (bool moving : {false, true}) {
+        Growing_Source::moving = moving;
+        Growing_Source::room = moving ? 1 : 64;
+        Heap heap{Arena_Source{Growing_Source::Obtain, Growing_Source::Give_Back,
+                               Growing_Source::Extend}};
+        char* small = static_cast<char*>(heap.Allocate(100));
+        memset(small, 's', 100);
+        char* line = static_cast<char*>(heap.Allocate(1000));
+        size_t size = 1000;
+        for (size_t i = 0; i < size; ++i) line[i] = static_cast<char>(i % 251);
+        char* alone = nullptr;
+        for (size_t grown = 2000; grown <= (4 << 20); grown = grown * 3 / 2) {
+            char* moved = static_cast<char*>(heap.Resize(line, grown));
+            ASSERT_NE(moved, nullptr);
+            for (size_t i = 0; i < size; i += 997) ASSERT_EQ(moved[i], static_cast<char>(i % 251));
+            for (size_t i = size; i < grown; ++i) moved[i] = static_cast<char>(i % 251);
+            if (grown >= Heap::Minimum_Arena && alone == nullptr) alone = moved;
+            if (!moving && alone != nullptr) {
+                EXPECT_EQ(moved, alone) << grown;
+            }
+            line = moved;
+            size = grown;
+        }
+        EXPECT_EQ(heap.Arenas(), 2u);
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(small[i], 's');
+        heap.Release(line);
+        heap.Release(small);
+        EXPECT_EQ(heap.Arenas(), 0u);
+        EXPECT_TRUE(Growing_Source::arenas().empty());
+    }
 }
 
 }  // namespace
