@@ -10,7 +10,9 @@
  * Commands are cut as plainly: a copy of the command, then a NUL-terminated
  * copy of that for system().  Before each command, input that can be
  * repositioned is set back to where the reading stands (glibc's fflush on
- * an input stream does that), so that the command reads on from there. */
+ * an input stream does that), so that the command reads on from there, and
+ * the end of input met so far is forgotten, as tern forgets it: the
+ * command may make the file grow. */
 #include <malloc.h>
 #include <stdio.h>
 
@@ -90,6 +92,7 @@ static void Dispatch(char *line, size_t length) {
         memcpy(hand_over, command, cut);
         hand_over[cut] = '\0';
         if (seekable) fflush(stdin);
+        clearerr(stdin);
         system(hand_over);
         free(hand_over);
         free(command);

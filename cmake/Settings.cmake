@@ -46,9 +46,16 @@ if(TERN_SYSTEM STREQUAL "linux")
   endif()
 endif()
 
+# The unit tests build GoogleTest from its sources (Debian's googletest);
+# without them the tests are off and a build makes the program alone.
+set(TERN_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources, for the tests")
 set(tern_tests_default ON)
 if(TERN_SYSTEM STREQUAL "dos")
   set(tern_tests_default OFF)  # the unit tests run on the host builds
+elseif(NOT EXISTS ${TERN_GOOGLETEST_SOURCES}/CMakeLists.txt)
+  set(tern_tests_default OFF)
+  message(STATUS "no GoogleTest sources in ${TERN_GOOGLETEST_SOURCES} (Debian package "
+      "googletest): the tests are off, only the program is built")
 endif()
 option(TERN_BUILD_TESTS "Build the unit and end-to-end tests" ${tern_tests_default})
 
@@ -85,8 +92,59 @@ target_compile_options(tern_no_exceptions INTERFACE -fno-exceptions)
 # The program needs nothing of the C++ runtime: linking it statically pulls
 # in nothing, and leaves the C library as the only shared dependency.
 add_library(tern_program_settings INTERFACE)
+target_link_options(tern_program_settings INTERFACE -static-libstdc++ -static-libgcc)
+# A Linux program keeps its symbols for a package of debug symbols (the
+# packages' builds add -g; the packaged program is stripped when it is
+# packed); the others are stripped when they are linked.
+if(NOT TERN_SYSTEM STREQUAL "linux")
+  target_link_options(tern_program_settings INTERFACE $<$<CONFIG:Release>:-s>)
+endif()
+
+# The same sources make the same bytes wherever and whenever they are
+# built: no folder of the build machine in an object, no link time in a
+# Windows program.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
+    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+# The same for the link, which compiles again when it optimises the
+# whole program.
 target_link_options(tern_program_settings INTERFACE
-    -static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+if(TERN_SYSTEM STREQUAL "win32")
+  target_link_options(tern_program_settings INTERFACE -Wl,--no-insert-timestamp)
+endif()
+
+# A Linux build is hardened as Debian builds its packages: dpkg-buildflags'
+# flags for the build's architecture (stack protector, checked C library
+# calls, relocations read-only and bound at start).  The build type keeps
+# its own optimisation and debug flags; a sanitizer build its own checks.
+if(TERN_SYSTEM STREQUAL "linux" AND NOT TERN_SANITIZE)
+  find_program(TERN_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(TERN_DPKG_BUILDFLAGS)
+    foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${TERN_ARCH}
+              DEB_BUILD_MAINT_OPTIONS=hardening=+all ${TERN_DPKG_BUILDFLAGS} --get ${kind}
+          OUTPUT_VARIABLE tern_flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+      separate_arguments(tern_${kind} UNIX_COMMAND "${tern_flags}")
+      list(FILTER tern_${kind} EXCLUDE REGEX "^(-g|-O.*|-ffile-prefix-map=.*)$")
+    endforeach()
+    # And what newer releases of dpkg add, where the compiler has it.
+    include(CheckCXXCompilerFlag)
+    foreach(flag -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
+      string(MAKE_C_IDENTIFIER "TERN_HAS${flag}" tern_has_flag)
+      check_cxx_compiler_flag(${flag} ${tern_has_flag})
+      if(${tern_has_flag})
+        list(APPEND tern_CXXFLAGS ${flag})
+      endif()
+    endforeach()
+    # The checked C library calls need an optimising build; the link, which
+    # compiles again when it optimises the whole program, needs the flags too.
+    target_compile_options(tern_settings INTERFACE
+        "$<$<NOT:$<CONFIG:Debug>>:${tern_CPPFLAGS};${tern_CXXFLAGS}>")
+    target_link_options(tern_program_settings INTERFACE ${tern_CXXFLAGS} ${tern_LDFLAGS})
+  else()
+    message(WARNING "no dpkg-buildflags (package dpkg-dev): the program is not hardened")
+  endif()
+endif()
 
 # The program's few files are optimised as one at link time in a release
 # build: the text layer's stream calls, in a file per C library, are then
@@ -103,6 +161,11 @@ if(NOT TERN_SYSTEM STREQUAL "dos")
   function(tern_link_as_system_program target)
     target_link_libraries(${target} PRIVATE tern_program_settings)
     set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION "${TERN_IPO}")
+    # The compilers' version notes say nothing the program needs.
+    if(TERN_SYSTEM STREQUAL "linux")
+      add_custom_command(TARGET ${target} POST_BUILD
+          COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}> VERBATIM)
+    endif()
   endfunction()
 endif()
 

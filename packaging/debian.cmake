@@ -12,18 +12,21 @@ add_custom_command(
     VERBATIM)
 add_custom_command(
     OUTPUT doc/changelog.Debian.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog doc/changelog.Debian
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/debian/changelog doc/changelog.Debian
     COMMAND gzip -9nf doc/changelog.Debian
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
+    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
     VERBATIM)
 add_custom_target(tern_package_files ALL
     DEPENDS man/tern.1.gz doc/changelog.Debian.gz)
 
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/tern.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian is told, with the reasons, as the Debian build installs it.
+install(FILES ${PROJECT_SOURCE_DIR}/debian/tern.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tern)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -32,6 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TERN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION shells)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The program in the package is stripped (by the build's own strip, which
+# knows its processor); scripts/package puts the debug information of the
+# build's program into tern-dbgsym.
+set(CPACK_STRIP_FILES ON)
 # The architecture is the build's own (Debian's name for the compiler's
 # processor), not the host's, which CPack would take by default.
 if(TERN_ARCH)

@@ -1,12 +1,13 @@
-# The zip of a Windows or a DOS build, every text in it with the CR LF
-# line ends of those systems.  The Windows zip is flat: tern.exe,
-# README.TXT, MANUAL.TXT and LICENSE.TXT.  The DOS zip has the layout that
-# FreeDOS's package tools install, with only 8.3 names:
+# The files of the zip of a Windows or a DOS build, every text in it with
+# the CR LF line ends of those systems, installed as the component zip;
+# scripts/package zips them.  The Windows zip is flat: tern.exe,
+# README.TXT, MANUAL.TXT and LICENSE.TXT.  The DOS package TERN.ZIP has the
+# layout that FreeDOS's package tools install, with only 8.3 names:
 #   APPINFO/TERN.LSM     the package's entry in the Linux Software Map
 #   BIN/TERN.EXE
 #   DOC/TERN/            README.TXT, MANUAL.TXT, LICENSE.TXT
-# Only the zip component goes in; a plain `cmake --install` leaves these
-# files out (EXCLUDE_FROM_ALL).
+#   SOURCE/TERN/         SOURCES.ZIP, the sources (added by scripts/package)
+# A plain `cmake --install` leaves these files out (EXCLUDE_FROM_ALL).
 
 if(TERN_SYSTEM STREQUAL "dos")
   set(tern_zip_bin BIN)
@@ -26,9 +27,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/README.TXT ${CMAKE_CURRENT_BINARY_
 # The entry's date is that of the release: the newest entry of the Debian
 # changelog, so that the same sources give the same zip.
 if(TERN_SYSTEM STREQUAL "dos")
-  file(STRINGS debian/changelog tern_signed REGEX "^ -- " LIMIT_COUNT 1)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tern_signed REGEX "^ -- " LIMIT_COUNT 1)
   if(NOT tern_signed MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    message(FATAL_ERROR "no date in the newest entry of packaging/debian/changelog")
+    message(FATAL_ERROR "no date in the newest entry of debian/changelog")
   endif()
   set(tern_day ${CMAKE_MATCH_1})
   set(tern_year ${CMAKE_MATCH_3})
@@ -70,8 +71,3 @@ if(TARGET tern)
 else()
   message(WARNING "no target tern in this build: its zip will hold no program")
 endif()
-
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME tern-${PROJECT_VERSION}-${TERN_SYSTEM})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tern;zip;/")

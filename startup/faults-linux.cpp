@@ -1,30 +1,48 @@
 // Processor faults on Linux: one handler for five signals, each turned
-// into an error raised at the point of the fault.
+// into the report of the error that the signal stands for, with status 1.
 //
 // The handler runs on a stack of its own, so that a fault caused by
-// running out of stack can still be reported.  The report it ends in
-// writes to streams that carry no buffer and allocates nothing.
+// running out of stack can still be reported.  It may have stopped the
+// program anywhere, inside the C library too, so it reports through
+// Report_Fault with write(2) alone and ends with _exit.
 #include "faults.hpp"
 
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "../base/errors.hpp"
+#include "termination.hpp"
 
 namespace {
 
 alignas(16) char fault_stack[64 * 1024];
 
+bool Write_All(int descriptor, const char* text, size_t length) noexcept {
+    while (length > 0) {
+        ssize_t done = write(descriptor, text, length);
+        if (done <= 0) return false;
+        text += done;
+        length -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+[[noreturn]] void Report(Error_Kind kind, const char* message) noexcept {
+    Report_Fault(kind, message, Write_All);
+    _exit(1);
+}
+
 void On_Fault(int signal_number) {
     switch (signal_number) {
         case SIGSEGV:
-            Raise(Error_Kind::Storage, "stack overflow (or erroneous memory access)");
+            Report(Error_Kind::Storage, "stack overflow (or erroneous memory access)");
         case SIGBUS:
-            Raise(Error_Kind::Constraint, "SIGBUS");
+            Report(Error_Kind::Constraint, "SIGBUS");
         case SIGFPE:
-            Raise(Error_Kind::Constraint, "SIGFPE");
+            Report(Error_Kind::Constraint, "SIGFPE");
         default:
-            Raise(Error_Kind::Program, "unhandled signal");
+            Report(Error_Kind::Program, "unhandled signal");
     }
 }
 

@@ -1,11 +1,15 @@
 // Processor faults on Windows: one filter for unhandled system exceptions,
-// which turns each into an error raised as though at the point of the
-// fault.
+// which turns each into the report of the error that it stands for, with
+// status 1.
 //
 // The report runs on a stack of its own.  A stack overflow reaches the
-// filter on the last page of the thread's stack, too little for the C
-// library's stdio and exit, so the filter moves to a static stack first
-// and finds the error there; on the faulting stack it only reads a flag.
+// filter on the last page of the thread's stack, too little for the
+// report, so the filter moves to a static stack first and finds the error
+// there; on the faulting stack it only reads a flag.  The exception may
+// have stopped the program inside msvcrt.dll, holding the lock of a stream
+// or of the heap, so the report goes through Report_Fault with WriteFile
+// alone and the process ends with TerminateProcess, which runs nothing of
+// the C library's exit.
 //
 // How the exceptions map to errors:
 //   EXCEPTION_STACK_OVERFLOW            storage error
@@ -25,10 +29,13 @@
 // Each known exception's message is its own name.
 #include "faults.hpp"
 
+#include <io.h>
 #include <stdint.h>
+#include <string.h>
 #include <windows.h>
 
 #include "../base/errors.hpp"
+#include "termination.hpp"
 
 namespace {
 
@@ -73,6 +80,40 @@ volatile bool probing = false;
 
 LONG WINAPI On_Exception(EXCEPTION_POINTERS* pointers);
 
+bool Write_Handle(HANDLE handle, const char* text, size_t length) noexcept {
+    while (length > 0) {
+        DWORD done = 0;
+        if (!WriteFile(handle, text, static_cast<DWORD>(length), &done, nullptr) || done == 0)
+            return false;
+        text += done;
+        length -= done;
+    }
+    return true;
+}
+
+// Writes Text to the handle behind Descriptor with each line feed as CR LF,
+// as msvcrt's text mode writes it.  _get_osfhandle only reads msvcrt's
+// table of descriptors; it takes no lock.
+bool Write_All(int descriptor, const char* text, size_t length) noexcept {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    while (length > 0) {
+        const char* feed = static_cast<const char*>(memchr(text, '\n', length));
+        size_t plain = feed == nullptr ? length : static_cast<size_t>(feed - text);
+        if (!Write_Handle(handle, text, plain)) return false;
+        if (feed == nullptr) return true;
+        if (!Write_Handle(handle, "\r\n", 2)) return false;
+        text += plain + 1;
+        length -= plain + 1;
+    }
+    return true;
+}
+
+[[noreturn]] void Report(Error_Kind kind, const char* message) noexcept {
+    Report_Fault(kind, message, Write_All);
+    TerminateProcess(GetCurrentProcess(), 1);
+    ExitProcess(1);
+}
+
 // An access violation at Address that looks like a touch of the stack's
 // guard area: the address is a multiple of 4 and the page above it reads.
 // A fault of the probe comes back into the filter with the flag set.  It
@@ -90,43 +131,43 @@ bool Looks_Like_Stack_Overflow(uintptr_t address) {
 }
 
 // The error for one system exception; runs on the report's stack.
-[[noreturn]] void Raise_For(const EXCEPTION_RECORD* record) {
+[[noreturn]] void Report_For(const EXCEPTION_RECORD* record) {
     if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) {
         // The second parameter is the data address whose access failed.
         if (record->NumberParameters >= 2 &&
             Looks_Like_Stack_Overflow(record->ExceptionInformation[1]))
-            Raise(Error_Kind::Storage, "stack overflow (or erroneous memory access)");
-        Raise(Error_Kind::Program, "EXCEPTION_ACCESS_VIOLATION");
+            Report(Error_Kind::Storage, "stack overflow (or erroneous memory access)");
+        Report(Error_Kind::Program, "EXCEPTION_ACCESS_VIOLATION");
     }
     for (const Known_Exception& known : known_exceptions)
-        if (known.Code == record->ExceptionCode) Raise(known.Kind, known.Name);
-    Raise(Error_Kind::Program, "unhandled signal");
+        if (known.Code == record->ExceptionCode) Report(known.Kind, known.Name);
+    Report(Error_Kind::Program, "unhandled signal");
 }
 
-// Moves to the top of the report's stack and raises the error for Record
-// there; nothing returns to the stack that was left.  Raise_For is entered
+// Moves to the top of the report's stack and reports the error for Record
+// there; nothing returns to the stack that was left.  Report_For is entered
 // with the stack 16-byte aligned above its return address, as after a call
 // from compiled code.
-[[noreturn]] void Raise_On_Report_Stack(const EXCEPTION_RECORD* record) {
+[[noreturn]] void Report_On_Its_Stack(const EXCEPTION_RECORD* record) {
     char* top = report_stack + sizeof report_stack - 12;
     asm volatile(
         "movl %0, %%esp\n\t"
         "pushl %1\n\t"
         "call *%2\n\t"
         :
-        : "r"(top), "r"(record), "r"(&Raise_For)
+        : "r"(top), "r"(record), "r"(&Report_For)
         : "memory");
     __builtin_unreachable();
 }
 
 // The filter.  Entered again while probing, it is already on the report's
-// stack; the flag is cleared before the error is raised.
+// stack; the flag is cleared before the error is reported.
 LONG WINAPI On_Exception(EXCEPTION_POINTERS* pointers) {
     if (probing) {
         probing = false;
-        Raise(Error_Kind::Program, "EXCEPTION_ACCESS_VIOLATION");
+        Report(Error_Kind::Program, "EXCEPTION_ACCESS_VIOLATION");
     }
-    Raise_On_Report_Stack(pointers->ExceptionRecord);
+    Report_On_Its_Stack(pointers->ExceptionRecord);
 }
 
 }  // namespace

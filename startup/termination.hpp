@@ -3,6 +3,8 @@
 #ifndef TERN_TERMINATION_HPP
 #define TERN_TERMINATION_HPP
 
+#include <stddef.h>
+
 #include "../base/errors.hpp"
 
 // Sets up the services, the standard files last.  Called once by main,
@@ -19,5 +21,19 @@ void Shut_Down();
 // then exits with status 1.  Allocates nothing, so fault handlers may call
 // it.
 [[noreturn]] void Report_Unhandled(Error_Kind kind, const char* message) noexcept;
+
+// How the report of a processor fault writes: all Length bytes of Text to
+// standard output (Descriptor 1) or standard error (2) with system calls
+// alone, each line feed as the system's text mode writes a line end.
+// False when not all of them could be written.
+using Raw_Write = bool (*)(int descriptor, const char* text, size_t length) noexcept;
+
+// The report after a processor fault, for a handler that may have stopped
+// the program inside the C library, holding one of its locks: the steps
+// and the bytes of Report_Unhandled (standard input handed over, the open
+// line ended, the report), each write through Write from a buffer on the
+// stack, and nothing of the C library's streams, allocator or exit.  It
+// returns; the handler then ends the process at once with status 1.
+void Report_Fault(Error_Kind kind, const char* message, Raw_Write write) noexcept;
 
 #endif

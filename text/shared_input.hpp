@@ -23,7 +23,9 @@ FILE* Share_Input(FILE* stream, int descriptor);
 // read on from wherever the input is left.  Called before each command and
 // when the program ends; does nothing for a stream that Share_Input did
 // not answer.  A failure leaves Stream as it was and is not reported: the
-// command then starts where it would have started without it.
+// command then starts where it would have started without it.  Uses
+// system calls and the stream's own fields alone (no lock, no allocation),
+// so that the report of a processor fault may call it too.
 void Hand_Over_Input(FILE* stream);
 
 #endif

@@ -51,11 +51,13 @@ void Put_Text(Text_File& file, const char* text, size_t length) {
     file.Column = Advanced(file.Column, length);
 }
 
+extern const char Line_End_Failure[] = TERN_PLACE;
+
 // The column goes back to 1 before the write, so that a failing line end
 // cannot be tried again by a later close.
 void New_Line(Text_File& file) {
     file.Column = 1;
-    if (fputc('\n', file.Stream) == EOF) TERN_RAISE_HERE(Error_Kind::Device);
+    if (fputc('\n', file.Stream) == EOF) Raise(Error_Kind::Device, Line_End_Failure);
 }
 
 Text_File& Standard_Input() noexcept { return standard_input; }
@@ -71,7 +73,7 @@ void Open_Standard_Files() {
 }
 
 void Close_Standard_Files() {
+    Close(standard_input);
     Close(standard_error);
     Close(standard_output);
-    Close(standard_input);
 }

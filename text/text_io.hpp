@@ -41,8 +41,10 @@ void Check_Mode(const Text_File& file, File_Mode mode);
 // of them were taken.
 void Put_Text(Text_File& file, const char* text, size_t length);
 
-// Writes one line end: device error if it cannot be written.
+// Writes one line end: device error if it cannot be written, with the
+// message Line_End_Failure (the place of detection).
 void New_Line(Text_File& file);
+extern const char Line_End_Failure[];
 
 Text_File& Standard_Input() noexcept;
 Text_File& Standard_Output() noexcept;
@@ -52,7 +54,10 @@ Text_File& Standard_Output() noexcept;
 // start-up.
 void Open_Standard_Files();
 
-// Closes the standard files, the last opened first.  Called at shut-down.
+// Closes the standard files: input first, since handing it over writes
+// nothing and cannot fail, so that a line end that fails (and ends the
+// program in the report) cannot keep what the shell holds of its input;
+// then the others, the last opened first.  Called at shut-down.
 void Close_Standard_Files();
 
 #endif

@@ -3,6 +3,14 @@
 ; extended memory it took from the BIOS, and the release of everything
 ; DOS does not know of.
 ;
+; The INT 15h hook lives in a block of conventional memory of its own, at
+; the top: a program that hooks INT 15h after this one and stays resident
+; keeps the hook as its old vector, so at the end the hook cannot go with
+; the program.  It then stays, handing every call on unchanged, and its
+; block is no longer the program's, so DOS keeps it.  Where the vector is
+; still the hook's at the end, the old one goes back and DOS frees the
+; block with the program's others.
+;
 ; Both DOS handlers run in real mode, called by DOS in the middle of a DOS
 ; call, in every mode: a DPMI client points the real-mode vectors at them
 ; itself once it runs (runtime/dpmi.cpp), past the host's reflection to
@@ -21,10 +29,10 @@
 ; interrupt frame, and the program's calls (through the gate or the DPMI
 ; host) are made on the real-mode stack: their frame is the top 6 bytes of
 ; tern_real_ss:tern_real_sp.  What DOS keeps between the two frames is
-; its own affair (MS-DOS documents its INT 24h frame, the FreeDOS kernel
-; keeps 8 bytes of its own under INT 23h); a handler that fails the call
-; itself leaves it behind, as DOS allows once the handler does not return
-; to it, until the next call above function 0Ch.
+; its own affair (the caller's registers under INT 24h; the FreeDOS kernel
+; keeps 8 bytes under INT 23h); a handler that fails the call itself
+; leaves it behind, which DOS puts up with once a call above function 0Ch
+; follows.
 ;
 ; A child started by EXEC inherits both vectors until it sets its own, so
 ; either handler may run while the child is the current program: then DOS
@@ -34,11 +42,24 @@
 extern a20_restore
 global install_dos_handlers, hook_int15
 
+; The hook's block, from its start: the data, then the code.
+HOOK_OLD        equ 0               ; dd: the vector it hands calls on to
+                                    ; HOOK_FREE (4), dd: layout.inc
+HOOK_NEXT       equ 8               ; dd: the BIOS's E820h continuation after the pieces
+HOOK_TOTAL      equ 12              ; dd: KiB above 1 MiB the start-up found
+HOOK_BIOS88     equ 16              ; dw: what AH=88h answered then
+HOOK_AT         equ 18              ; dw: the next E820h piece to hand out
+HOOK_END        equ 20              ; dw: the end of the pieces
+HOOK_PASS       equ 22              ; db: 1 once the program has ended
+HOOK_PIECES     equ 24              ; three E820h entries of 20 bytes
+HOOK_CODE       equ HOOK_PIECES + 3 * 20
+PIECES_MARK     equ 0x7465726e      ; EBX while pieces of a split entry are left
+SMAP            equ 0x534d4150
+
 section .data16
 tern_xms_handles:       times XMS_HANDLE_COUNT dw 0
 tern_interrupted        db 0        ; 1 once Ctrl-C stopped the program's call
-tern_bios_kilobytes     dd 0        ; what INT 15h reports while hooked
-old_int15               dd 0        ; 0 while not hooked
+tern_int15_segment      dw 0        ; the hook's block while it hides memory, else 0
 
 section .text16
 bits 16
@@ -53,16 +74,58 @@ install_dos_handlers:
         ret
 
 ; Called by the start-up of the raw mode without XMS, with DS at the load
-; segment and tern_bios_kilobytes set.
+; segment: copies the hook into a block at the top of conventional memory
+; (last fit, so that the program's end leaves no hole below it) and points
+; INT 15h at it.  CF set when DOS has no room.
 hook_int15:
+        mov     ax, 0x5800          ; the allocation strategy, put back below
+        int     0x21
+        push    ax
+        mov     ax, 0x5801
+        mov     bx, 2
+        int     0x21
+        mov     ah, 0x48
+        mov     bx, (int15_hook_end - int15_hook + 15) / 16
+        int     0x21
+        pop     bx
+        pushf
+        push    ax
+        mov     ax, 0x5801
+        int     0x21
+        pop     ax
+        popf
+        jc      .done
+        mov     [tern_int15_segment], ax
+        mov     es, ax
+        mov     si, int15_hook
+        xor     di, di
+        mov     cx, int15_hook_end - int15_hook
+        cld
+        rep movsb
+        mov     eax, [tern_machine_offer + OFFER_BIOS_KILOBYTES]
+        mov     [es:HOOK_FREE], eax
+        mov     [es:HOOK_TOTAL], eax
+        mov     ah, 0x88
+        int     0x15
+        jnc     .sized
+        xor     ax, ax
+.sized: mov     [es:HOOK_BIOS88], ax
+        push    es
         mov     ax, 0x3515
         int     0x21
-        mov     [old_int15], bx
-        mov     [old_int15 + 2], es
+        mov     ax, es
+        pop     es
+        mov     [es:HOOK_OLD], bx
+        mov     [es:HOOK_OLD + 2], ax
+        push    ds
+        push    es
+        pop     ds
         mov     ax, 0x2515
-        mov     dx, on_int15
+        mov     dx, HOOK_CODE
         int     0x21
-        ret
+        pop     ds
+        clc
+.done:  ret
 
 ; Gives back everything: frees every XMS block still held, switches A20
 ; back, and takes the INT 15h hook out if the vector is still ours (a child
@@ -90,44 +153,77 @@ tern_release:
         cmp     si, tern_xms_handles + 2 * XMS_HANDLE_COUNT
         jb      .next
         call    a20_restore
-        cmp     dword [cs:old_int15], 0
-        je      .done
-        cmp     word [0x15 * 4], on_int15
-        jne     .done
-        mov     ax, cs
+        mov     ax, [cs:tern_int15_segment]
+        test    ax, ax
+        jz      .done
+        mov     word [cs:tern_int15_segment], 0
+        push    es
+        mov     es, ax
+        cmp     word [0x15 * 4], HOOK_CODE
+        jne     .stays
         cmp     [0x15 * 4 + 2], ax
-        jne     .done
+        jne     .stays
         pushf
         cli
-        mov     ax, [cs:old_int15]
+        mov     ax, [es:HOOK_OLD]
         mov     [0x15 * 4], ax
-        mov     ax, [cs:old_int15 + 2]
+        mov     ax, [es:HOOK_OLD + 2]
         mov     [0x15 * 4 + 2], ax
         popf
-        mov     dword [cs:old_int15], 0
+        jmp     .hooked
+; Owned by DOS (8) from now on, as the end frees the program's blocks;
+; written into the block's header, as no DOS call may be made from the
+; critical-error handler.
+.stays: mov     byte [es:HOOK_PASS], 1
+        mov     ax, es
+        dec     ax
+        mov     es, ax
+        mov     word [es:1], 8
+.hooked:
+        pop     es
 .done:  pop     ds
         pop     si
         pop     dx
         pop     ax
         retf
 
-; The BIOS sizes of extended memory, less what this program took from the
-; top: AH=88h (AX: KiB above 1 MiB, at most FFFFh) and AX=E801h (AX and CX:
-; KiB from 1 to 16 MiB, BX and DX: 64 KiB blocks above).  Everything else
-; goes to the old vector.
-on_int15:
+; ------------------------------------------------------------- the hook
+; Copied to offset 0 of its own block, so it addresses its data through CS
+; at the HOOK_* offsets.  While the program holds memory it answers from
+; the BIOS's sizes less what the program took from the top: AH=88h (AX:
+; KiB above 1 MiB), AX=E801h (AX and CX: KiB from 1 to 16 MiB, BX and DX:
+; 64 KiB blocks above) and AX=E820h (the program's memory a reserved piece
+; of the usable entry it lies in).  Everything else goes to the old vector.
+align 16
+int15_hook:
+        times HOOK_CODE db 0
+        cmp     byte [cs:HOOK_PASS], 0
+        jne     .chain
         cmp     ah, 0x88
         je      .size
         cmp     ax, 0xe801
         je      .e801
-        jmp     far [cs:old_int15]
-.size:  mov     ax, 0xffff
-        cmp     dword [cs:tern_bios_kilobytes], 0xffff
-        ja      .clear
-        mov     ax, [cs:tern_bios_kilobytes]
+        cmp     ax, 0xe820
+        jne     .chain
+        cmp     edx, SMAP
+        je      .e820
+.chain: jmp     far [cs:HOOK_OLD]
+; What the BIOS said less what the program holds, at least 0.
+.size:  push    ebx
+        push    eax
+        mov     ebx, [cs:HOOK_TOTAL]
+        sub     ebx, [cs:HOOK_FREE]
+        movzx   eax, word [cs:HOOK_BIOS88]
+        sub     eax, ebx
+        jnc     .fits
+        xor     eax, eax
+.fits:  mov     bx, ax
+        pop     eax
+        mov     ax, bx
+        pop     ebx
         jmp     .clear
 .e801:  push    eax
-        mov     eax, [cs:tern_bios_kilobytes]
+        mov     eax, [cs:HOOK_FREE]
         mov     cx, 15 * 1024
         xor     dx, dx
         cmp     eax, 15 * 1024
@@ -140,12 +236,146 @@ on_int15:
 .both:  pop     eax
         mov     ax, cx
         mov     bx, dx
+        jmp     .clear
+.e820:  cmp     ebx, PIECES_MARK
+        je      .piece
+        pushf
+        call    far [cs:HOOK_OLD]
+        jc      .carry
+        cmp     eax, SMAP
+        jne     .clear
+        call    split_entry
+        jmp     .clear
+.piece: mov     ax, [cs:HOOK_AT]
+        cmp     ax, [cs:HOOK_END]
+        jae     .carry
+        call    next_piece
+        mov     eax, SMAP
+        cmp     ecx, 24
+        jb      .short
+        mov     dword [es:di + 20], 1 ; the ACPI attributes: enabled
+        mov     ecx, 24
+        jmp     .clear
+.short: mov     ecx, 20
 ; Returns with the carry clear in the flags that IRET restores.
 .clear: push    bp
         mov     bp, sp
         and     byte [bp + 6], 0xfe
         pop     bp
         iret
+.carry: push    bp
+        mov     bp, sp
+        or      byte [bp + 6], 1
+        pop     bp
+        iret
+
+; The entry the BIOS put at ES:DI, when it is usable memory that the
+; program's memory overlaps: split into what lies below it, the reserved
+; part and what lies above, the first of them at ES:DI, the others queued
+; for the calls that follow (EBX = PIECES_MARK until the last).  Preserves
+; every register but EBX.
+split_entry:
+        cmp     dword [es:di + 16], 1
+        jne     .keep
+        cmp     dword [es:di + 4], 0
+        jne     .keep               ; from 4 GiB on: above the program's memory
+        push    eax
+        push    ecx
+        push    edx
+        push    esi
+        push    ebp
+        mov     esi, [cs:HOOK_FREE]
+        shl     esi, 10
+        add     esi, 0x100000       ; ESI: the program's memory from here
+        mov     ecx, [cs:HOOK_TOTAL]
+        shl     ecx, 10
+        add     ecx, 0x100000       ; ECX: to here
+        mov     eax, [es:di]
+        xor     edx, edx
+        add     eax, [es:di + 8]
+        adc     edx, [es:di + 12]   ; EDX:EAX: the entry's end
+        mov     ebp, [es:di]        ; EBP: its start
+        cmp     ebp, ecx
+        jae     .none
+        test    edx, edx
+        jnz     .over
+        cmp     eax, esi
+        jbe     .none
+.over:  mov     [cs:HOOK_NEXT], ebx
+        mov     bx, HOOK_PIECES
+        cmp     ebp, esi
+        jae     .held
+        push    esi
+        sub     esi, ebp
+        mov     dword [cs:bx + 4], 0
+        mov     [cs:bx + 8], esi
+        pop     esi
+        mov     [cs:bx], ebp
+        mov     dword [cs:bx + 12], 0
+        mov     dword [cs:bx + 16], 1
+        add     bx, 20
+        mov     ebp, esi
+.held:  mov     [cs:bx], ebp        ; from the later of the two starts
+        mov     dword [cs:bx + 4], 0
+        push    eax
+        test    edx, edx
+        jnz     .cap
+        cmp     eax, ecx
+        jbe     .ends
+.cap:   mov     eax, ecx            ; to the earlier of the two ends
+.ends:  sub     eax, ebp
+        mov     [cs:bx + 8], eax
+        pop     eax
+        mov     dword [cs:bx + 12], 0
+        mov     dword [cs:bx + 16], 2
+        add     bx, 20
+        test    edx, edx
+        jnz     .above
+        cmp     eax, ecx
+        jbe     .queued
+.above: mov     [cs:bx], ecx
+        mov     dword [cs:bx + 4], 0
+        sub     eax, ecx
+        sbb     edx, 0
+        mov     [cs:bx + 8], eax
+        mov     [cs:bx + 12], edx
+        mov     dword [cs:bx + 16], 1
+        add     bx, 20
+.queued:
+        mov     [cs:HOOK_END], bx
+        mov     word [cs:HOOK_AT], HOOK_PIECES
+        call    next_piece
+.none:  pop     ebp
+        pop     esi
+        pop     edx
+        pop     ecx
+        pop     eax
+.keep:  ret
+
+; Copies the queued piece at HOOK_AT to ES:DI; EBX: PIECES_MARK while more
+; are queued, else the BIOS's continuation.  Preserves every other register.
+next_piece:
+        push    si
+        push    di
+        push    cx
+        push    ds
+        push    cs
+        pop     ds
+        mov     si, [HOOK_AT]
+        mov     cx, 20
+        cld
+        rep movsb
+        mov     [HOOK_AT], si
+        mov     ebx, PIECES_MARK
+        cmp     si, [HOOK_END]
+        jb      .more
+        mov     ebx, [HOOK_NEXT]
+.more:  pop     ds
+        pop     cx
+        pop     di
+        pop     si
+        ret
+int15_hook_end:
 
 ; When this program is the current one, gives back everything; preserves
 ; every register.  DOS function 62h may be called at any time, even inside

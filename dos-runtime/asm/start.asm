@@ -106,9 +106,10 @@ start_vcpi_mode:
 start_raw_bios:
         call    a20_enable
         jc      refuse_a20
-        mov     eax, [tern_machine_offer + OFFER_BIOS_KILOBYTES]
-        mov     [tern_bios_kilobytes], eax
         call    hook_int15
+        jnc     start_raw
+        call    a20_restore
+        jmp     refuse_memory
 start_raw:
         call    build_tables
         call    install_dos_handlers

@@ -105,11 +105,23 @@ bool Scan_Word(Builder& builder, Scanner& scanner, bool& quoted) {
 
 // ----------------------------------------------------------------- patterns
 
-// Whether Word holds * or ?.
+// Characters that no DOS name can hold (besides the wildcards and the
+// separators of a path).  Kernels differ in how a search treats them: one
+// takes the name as it is and matches nothing, another ends the name there.
+bool Not_In_Names(char c) {
+    static const char others[] = "+,;=[]<>|";
+    return static_cast<unsigned char>(c) < 0x20 || memchr(others, c, sizeof others - 1) != nullptr;
+}
+
+// Whether Word holds * or ? and nothing that would make the search's
+// answer depend on the kernel.
 bool Is_Pattern(const char* word) {
-    for (; *word != '\0'; ++word)
-        if (*word == '*' || *word == '?') return true;
-    return false;
+    bool wildcard = false;
+    for (; *word != '\0'; ++word) {
+        if (Not_In_Names(*word)) return false;
+        if (*word == '*' || *word == '?') wildcard = true;
+    }
+    return wildcard;
 }
 
 // The length of Pattern's directory part: up to its last \, / or :.

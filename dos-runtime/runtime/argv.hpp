@@ -18,7 +18,9 @@
 // - A word with * or ? is a pattern: it is replaced by the names of the
 //   normal files it matches, sorted by character code, each behind the
 //   pattern's directory part (everything up to its last \, / or :, as
-//   typed).  A pattern that matches nothing stays as it is.
+//   typed).  A pattern that matches nothing stays as it is.  A word that
+//   also holds a character no DOS name can hold (+ , ; = [ ] < > | or a
+//   control character) is no pattern and stays as it is.
 #ifndef TERN_DOS_ARGV_HPP
 #define TERN_DOS_ARGV_HPP
 

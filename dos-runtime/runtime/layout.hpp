@@ -27,6 +27,8 @@ const size_t Transfer_Block_Size = 8192;  // TRANSFER_SIZE
 const uint8_t Gate_Interrupt = 0;         // GATE_INTERRUPT
 const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
+// Where the INT 15h hook's block holds the KiB it reports.
+const size_t Hook_Free = 4;               // HOOK_FREE
 const size_t Xms_Handle_Count = 64;       // XMS_HANDLE_COUNT
 const uint32_t Map_Shift = 0x80000000;    // MAP_SHIFT
 const size_t Exception_Count = 32;        // EXCEPTION_COUNT
@@ -64,7 +66,7 @@ extern uint8_t tern_a20_method;          // tern_a20_method
 extern char tern_a20_query[];            // tern_a20_query
 extern char tern_a20_again[];            // tern_a20_again
 extern char tern_release[];              // tern_release
-extern uint32_t tern_bios_kilobytes;     // tern_bios_kilobytes
+extern uint16_t tern_int15_segment;      // tern_int15_segment
 extern char tern_bios_query[];           // tern_bios_query
 extern char tern_control_c[];           // tern_control_c
 extern char tern_critical_error[];      // tern_critical_error

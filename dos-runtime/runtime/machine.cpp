@@ -31,12 +31,18 @@ Real_Registers Own_Call(const char routine[]) {
     return registers;
 }
 
+// Tells the INT 15h hook what is left, while it is there.
+void Tell_Hook() {
+    if (tern_int15_segment != 0)
+        *reinterpret_cast<uint32_t*>(static_cast<char*>(From_Segment(tern_int15_segment)) +
+                                     Hook_Free) = Bios().Free_Kilobytes();
+}
+
 }  // namespace
 
-// Takes a block and tells the INT 15h hook what is left.
 void* Bios_Obtain(size_t& size) {
     uint32_t linear = Bios().Take(size);
-    tern_bios_kilobytes = Bios().Free_Kilobytes();
+    Tell_Hook();
     return linear == 0 ? nullptr : From_Linear(linear);
 }
 
@@ -44,15 +50,15 @@ void* Bios_Obtain(size_t& size) {
 // copy, within the block, no second block.
 void* Bios_Extend(void* arena, size_t held, size_t& size) {
     uint32_t linear = Bios().Extend_Down(To_Linear(arena), size);
-    tern_bios_kilobytes = Bios().Free_Kilobytes();
     if (linear == 0) return nullptr;
+    Tell_Hook();
     memmove(From_Linear(linear), arena, held);
     return From_Linear(linear);
 }
 
 void Bios_Give_Back(void* block) {
     Bios().Give_Back(To_Linear(block));
-    tern_bios_kilobytes = Bios().Free_Kilobytes();
+    Tell_Hook();
 }
 
 uint32_t Bios_Free_Kilobytes() { return Own_Call(tern_bios_query).eax; }
@@ -62,7 +68,7 @@ void* Extended_Obtain(size_t& size) { return Services().obtain(size); }
 void Extended_Give_Back(void* arena) { Services().give_back(arena); }
 
 void* Extended_Extend(void* arena, size_t held, size_t& size) {
-    return Services().extend(arena, held, size);
+    return Services().extend == nullptr ? nullptr : Services().extend(arena, held, size);
 }
 
 uint32_t Free_Extended_Kilobytes() { return Services().free_kilobytes(); }

@@ -67,6 +67,7 @@ struct Mode_Services {
     // in KiB, as the mode's provider reports it.
     void* (*obtain)(size_t& size);
     void (*give_back)(void* block);
+    // Null where the mode grows no arena.
     void* (*extend)(void* arena, size_t held, size_t& size);
     uint32_t (*free_kilobytes)();
     // Gives back what only this mode holds (its blocks, its page tables),

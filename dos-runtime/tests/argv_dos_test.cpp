@@ -121,9 +121,9 @@ void Real_Mode_Interrupt(uint8_t number, Real_Registers& r) {
     r.flags = done ? 0 : Carry_Flag;
 }
 
-// No Ctrl-C here.
+// No Ctrl-C on the host.
 bool Dos_Interrupted() { return false; }
-void Dos_End_Interrupted() { abort(); }
+void Dos_End_Interrupted() { std::abort(); }
 
 char* Transfer_Buffer() { return transfer; }
 uint16_t Transfer_Segment() { return Segment; }

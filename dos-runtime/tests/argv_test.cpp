@@ -76,8 +76,11 @@ bool Fake_Find_Next(char name[Found_Name_Size]) {
     return false;
 }
 
+// Like a kernel that ends a name at the first character no name can hold
+// (FreeDOS's does so at a semicolon).
 bool Fake_Find_First(const char* pattern, char name[Found_Name_Size]) {
     std::string text = pattern;
+    text = text.substr(0, text.find_first_of(std::string("+,;=[]<>|\x01", 10)));
     size_t end = Directory_End(text);
     for (char& c : text) c = c == '/' ? '\\' : c;
     search = Search{text.substr(0, end), text.substr(end), 0};
@@ -187,6 +190,11 @@ const Case cases[] = {
     {"\"*.TXT\"", {"*.TXT"}},
     {"M\"\"*.TXT", {"M*.TXT"}},
     {"README", {"README"}},
+    // A character no name can hold: kept as typed, whatever the kernel's
+    // search would make of it.
+    {"*.TXT;", {"*.TXT;"}},
+    {"*.TXT;x *.T?T, ?+.C [*] SUB\\*.C=", {"*.TXT;x", "*.T?T,", "?+.C", "[*]", "SUB\\*.C="}},
+    {"*.TXT\x01", {"*.TXT\x01"}},
     // Response files.
     {"@R\\LIST.RSP", {"one", "two three", "ALPHA.TXT", "MID.TXT", "ZETA.TXT", "four"}},
     {"a @r\\empty.rsp b", {"a", "b"}},

@@ -4,7 +4,7 @@ in, the time of a 3 MB line, the memory it holds while a command runs, and
 whether everything came back at its end.
 
     measure_machines.py --program TERN.EXE --testrun TESTRUN.EXE --faults FAULTS.EXE
-                        [--memory MB] [MACHINE...]
+                        [--memory MB] [--largest] [MACHINE...]
 
 On each machine one batch runs the kit's PROBE.COM twice, once as a
 command of COMMAND /C and once as a command of TERN.EXE: the difference in
@@ -16,6 +16,10 @@ that runs TERN.EXE on an empty line (the emulated machines run at the
 host's pace; the BIOS timer is no clock here, as it stops while the raw
 modes keep interrupts off).  Best of three.  Figures only: nothing here
 passes or fails.
+
+With --largest it prints instead the longest line each machine reads
+whole (status 0), found by halving the range between what reads and what
+does not to 1/64 of the memory: a boot per try.
 """
 import argparse
 import os
@@ -83,22 +87,51 @@ def measure(where, name, options):
               f" {held(direct, under, 'xms', 'KiB'):>9} {held(direct, under, 'ems', 'pages'):>10}  {back}")
 
 
+def reads_whole(where, folder, length):
+    """Whether TERN.EXE reads a line of Length characters and ends with status 0."""
+    with open(os.path.join(folder, "LINE.TXT"), "wb") as f:
+        f.write(b"x" * length + b"\r\nexit\r\n")
+    for name in ("S.TXT", "O.TXT"):
+        if os.path.exists(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+    boot(where, folder, [LINE[0].format("LINE.TXT")])
+    status = (run_dos.read(folder, "S.TXT") or b"").split()
+    return bool(status) and status[0] == b"0" and run_dos.read(folder, "O.TXT") == b"tern$ tern$ \r\n"
+
+
+def largest(where, name, options):
+    memory = options.memory << 20
+    with tempfile.TemporaryDirectory(prefix="tern-measure-") as folder:
+        for path, target in ((options.program, "TERN.EXE"), (options.testrun, "TESTRUN.EXE")):
+            shutil.copy(path, os.path.join(folder, target))
+        low, high = 0, memory * 3 // 4
+        while high - low > memory // 64:
+            middle = (low + high) // 2
+            if reads_whole(where, folder, middle):
+                low = middle
+            else:
+                high = middle
+        print(f"{name:10} {low / 1e6:8.1f} MB read whole, {high / 1e6:8.1f} MB not", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--testrun", required=True)
     parser.add_argument("--faults", required=True)
     parser.add_argument("--memory", type=int, default=16, help="MiB of the QEMU machines")
+    parser.add_argument("--largest", action="store_true")
     parser.add_argument("machines", nargs="*", default=MACHINES)
     options = parser.parse_args()
-    print(f"{'machine':10} {'mode':9} {'3 MB line':>8} {'low held':>9} {'XMS held':>9} "
-          f"{'EMS held':>10}  after the line (TESTRUN)")
+    if not options.largest:
+        print(f"{'machine':10} {'mode':9} {'3 MB line':>8} {'low held':>9} {'XMS held':>9} "
+              f"{'EMS held':>10}  after the line (TESTRUN)")
     for name in options.machines:
         where = run_dos.machine(name)
         if where is None:
             return run_dos.SKIPPED
         where.quiet, where.memory = True, options.memory
-        measure(where, name, options)
+        (largest if options.largest else measure)(where, name, options)
     return 0
 
 

@@ -43,6 +43,56 @@ foreach(machine plain xms vcpi dpmi vcpi-dpmi)
           --host-keeps ${kept})
 endforeach()
 
+# What tern leaves for the programs after it (a resident program, INT 15h,
+# memory written by a command), at 16 MiB, at 64 MiB, where arguments of
+# 9 MB must fit (as much memory in every mode), and at 256 MiB, where a
+# line of 70 MB must be read whole and the fault table's checks of the
+# memory held must still see it: MACHINE, whether tern takes the BIOS's
+# memory there, what a resident DPMI host keeps.  The host cannot take its
+# real-mode hooks out once a program has hooked INT 21h or 2Fh after it,
+# so there the resident program leaves the host's vectors changed too.
+set(tern_dos_tools)
+foreach(tool resident int15 clobber)
+  string(TOUPPER ${tool} name)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
+      COMMAND ${CMAKE_ASM_NASM_COMPILER} -f bin -o ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/${tool}.asm
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/${tool}.asm)
+  list(APPEND tern_dos_tools ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM)
+endforeach()
+add_custom_target(dos_test_tools ALL DEPENDS ${tern_dos_tools})
+set(tern_state_runner ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/machine_state.py
+    --program $<TARGET_FILE:tern> --testrun $<TARGET_FILE:testrun>
+    --tools ${CMAKE_CURRENT_BINARY_DIR})
+set(tern_state_machines
+    dosbox-bios --bios-memory -
+    plain --bios-memory -
+    xms - -
+    vcpi - -
+    dpmi - xms
+    vcpi-dpmi - xms,ems)
+set(tern_host_vectors 08,09,0A,0B,0C,0D,0E,0F,15,1C,21,2F,70,71,72,73,74,75,76,77)
+while(tern_state_machines)
+  list(POP_FRONT tern_state_machines machine bios kept)
+  if(bios STREQUAL "-")
+    set(bios "")
+  endif()
+  if(NOT kept STREQUAL "-")
+    set(bios ${bios} --resident-vectors ${tern_host_vectors})
+  endif()
+  add_test(NAME dos_state_${machine} COMMAND ${tern_state_runner} --machine ${machine}
+      ${bios} --host-keeps ${kept})
+  if(NOT machine MATCHES "^dosbox")
+    add_test(NAME dos_faults_256_${machine} COMMAND ${tern_dos_runner} --machine ${machine}
+        --memory 256 --testrun $<TARGET_FILE:testrun> --host-keeps ${kept}
+        --table $<TARGET_FILE:faults>=${CMAKE_CURRENT_SOURCE_DIR}/tests/faults.txt)
+    add_test(NAME dos_state_64_${machine} COMMAND ${tern_state_runner} --machine ${machine}
+        ${bios} --host-keeps ${kept} --memory 64 --arguments 9000000)
+    add_test(NAME dos_state_256_${machine} COMMAND ${tern_state_runner} --machine ${machine}
+        ${bios} --host-keeps ${kept} --memory 256 --line 70000000)
+  endif()
+endwhile()
+
 foreach(machine dosbox-ems v86)
   add_test(NAME dos_${machine}_refusal
       COMMAND ${tern_dos_runner} --machine ${machine} --refusal --program $<TARGET_FILE:tern>)

@@ -90,11 +90,19 @@ class Case:
         later = self._get("stdin-later", system, arch)
         return _repeated(_quoted(later[0], self.where)) if later else None
 
+    def messages(self, system, arch=None):
+        """The messages of a message input, in order: a list of bytes."""
+        return [_repeated(_quoted(v, self.where)) for v in self._get("message", system, arch) or []]
+
     def stdin_left(self, system, arch=None):
-        """What standard input must still hold when the program has ended
-        (bytes, exactly as they are), or None when the case does not say."""
+        """What standard input must still hold after the run, or None."""
         left = self._get("stdin-left", system, arch)
         return _repeated(_quoted(left[0], self.where)) if left else None
+
+    def timeout(self, system, arch=None):
+        """The seconds the run may take, or None for the runner's own."""
+        value = self._get("timeout", system, arch)
+        return float(value[0]) if value else None
 
     def stdin_kind(self, system, arch=None):
         kind = self._get("stdin-kind", system, arch)
@@ -162,7 +170,8 @@ def load(path):
                 base, _, suffix = key.partition(".")
                 if base not in ("arg", "stdin", "repeat", "stdin-kind", "file", "setup",
                                 "stdout", "stderr", "status", "only", "native-only",
-                                "vary", "stdin-later", "stdin-left"):
+                                "vary", "stdin-later", "message", "stdin-left",
+                                "timeout"):
                     raise ValueError(f"{where}: unknown key {key}")
                 if suffix and suffix not in SUFFIXES:
                     raise ValueError(f"{where}: unknown suffix .{suffix}")

@@ -11,8 +11,9 @@ while the batch runs (the kit's run --keys), each step's keys after the
 step's mark is on the screen.  TESTRUN runs each tern and measures the
 machine before and after it: every resource must be the same afterwards
 (on the DPMI machines the host's own pools aside, see run_dos.py).  The
-critical error comes last, since the machine has no floppy afterwards; a
-run of tern after it shows the machine still usable, and the batch then
+critical error comes last; a copy of the kit's boot floppy goes in once
+tern has ended, so that the command processor can be loaded again, and a
+run of tern with a command shows the machine still usable.  The batch
 powers the machine off from a copy of the kit's program on C:.
 """
 import argparse
@@ -32,16 +33,21 @@ from run_dos import measured, read  # noqa: E402
 # peak (the machine has 32 MiB).
 LONG_LINE = 6_000_000
 # The input on A:: one line, so that nothing runs (and nothing needs the
-# command processor, also on A:) before the read fails.
+# command processor, also on A:) before the read fails.  The floppy goes
+# when tern's first prompt is on the screen, before it reads: reading the
+# line takes about 0.3 s on these machines.
 FLOPPY_LINE = 1_000_000
 PIPE_INPUT = b"echo one;\r\necho two;\r\nexit\r\n"
 
 
-def step(mark, lines, keys=(), check=None):
-    return {"mark": mark, "lines": lines, "keys": list(keys), "check": check}
+def step(mark, lines, keys=(), check=None, show_error=False, after=()):
+    """Lines: of the batch, {n} the step's number (its E, S and O files);
+    keys: done while they run; after: done once they have run."""
+    return {"mark": mark, "lines": lines, "keys": list(keys), "check": check,
+            "show_error": show_error, "after": list(after)}
 
 
-def prompt_interrupted(folder, text, status, error):
+def prompt_interrupted(text, status, error, out):
     """A step that pressed a break key at the prompt after typing a line."""
     problems = [] if status == 0 else [f"status {status}, expected 0"]
     if "tern$ echo one;^C" not in text or text.count("^C") != 1:
@@ -51,78 +57,83 @@ def prompt_interrupted(folder, text, status, error):
     return problems
 
 
-def command_interrupted(folder, text, status, error):
+def command_interrupted(text, status, error, out):
+    """A step that pressed a break key in a command (PAUSE), then typed exit."""
     problems = [] if status == 0 else [f"status {status}, expected 0 (exit after the command)"]
     if text.count("tern$") < 2:
         problems.append(f"no prompt after the interrupted command: {text.strip()!r}")
     return problems
 
 
-def pipe_read(folder, text, status, error):
-    out = read(folder, "O4.TXT")
+def pipe_read(text, status, error, out):
+    """TYPE FILE | TERN.EXE: the command processor's temporary file as input."""
     expected = b"tern$ one\r\ntern$ two\r\ntern$ \r\n"
     return [] if status == 0 and out == expected else [f"status {status}, output {out!r}"]
 
 
-def long_read_interrupted(folder, text, status, error):
-    out = read(folder, "O5.TXT") or b""
+def long_read_interrupted(text, status, error, out):
+    """Ctrl-C with BREAK ON while tern reads the long line from a file."""
     problems = [] if status == 0 else [f"status {status}, expected 0"]
     if b"x" * 1000 in out:
         problems.append("the line ran: the read was not interrupted")
     return problems
 
 
-# The kernel fails the read, or ends it short as if the file ended there,
-# by where its read was when the drive went: both are seen.
-def critical_error(folder, text, status, error):
-    if status == 1 and re.fullmatch(rb"\r?\nraised (DEVICE|END_OF_INPUT)_ERROR( : \S+)?\r?\n",
-                                    error or b""):
+def critical_error(text, status, error, out):
+    """The floppy that holds standard input taken out while tern reads it."""
+    if status == 1 and re.fullmatch(rb"\r?\nraised DEVICE_ERROR( : \S+)?\r?\n", error or b""):
         return []
-    return [f"status {status}, standard error {error!r}, expected DEVICE_ERROR "
-            "(or END_OF_INPUT_ERROR) and 1"]
+    return [f"status {status}, standard error {error!r}, expected DEVICE_ERROR and 1"]
 
 
-def usable_after(folder, text, status, error):
-    return [] if status == 0 else [f"status {status}, expected 0"]
+def usable_after(text, status, error, out):
+    """A run with a command after the critical error."""
+    return [] if status == 0 and out == b"again\r\n" else [f"status {status}, output {out!r}"]
 
 
 STEPS = [
-    step("prompt-ctrl-c", ["TESTRUN.EXE E1.TXT S1.TXT TERN.EXE"],
+    step("prompt-ctrl-c", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE"],
          [{"wait": "tern$"}, {"type": "echo one;"}, {"delay": 0.3, "keys": ["ctrl-c"]},
           {"delay": 1}],
          prompt_interrupted),
-    step("prompt-ctrl-break", ["TESTRUN.EXE E2.TXT S2.TXT TERN.EXE"],
+    step("prompt-ctrl-break", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE"],
          [{"wait": "tern$"}, {"type": "echo one;"}, {"delay": 0.3, "keys": ["ctrl-pause"]},
           {"delay": 1}],
          prompt_interrupted),
-    step("command-ctrl-c", ["TESTRUN.EXE E3.TXT S3.TXT TERN.EXE"],
+    step("command-ctrl-c", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE"],
          [{"wait": "tern$"}, {"type": "pause;\n"}, {"wait": "any key", "timeout": 20},
           {"delay": 0.3, "keys": ["ctrl-c"]}, {"wait": "tern$", "count": 2, "timeout": 20},
           {"type": "exit\n"}],
          command_interrupted),
-    step("pipe", ["TYPE PIPE.TXT | TESTRUN.EXE E4.TXT S4.TXT TERN.EXE > O4.TXT"], [], pipe_read),
-    step("long-read-ctrl-c", ["BREAK ON", "TESTRUN.EXE E5.TXT S5.TXT TERN.EXE < LONG.TXT > O5.TXT",
-                              "BREAK OFF"],
-         [{"delay": 1, "keys": ["ctrl-c"]}],
+    step("command-ctrl-break", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE"],
+         [{"wait": "tern$"}, {"type": "pause;\n"}, {"wait": "any key", "timeout": 20},
+          {"delay": 0.3, "keys": ["ctrl-pause"]}, {"wait": "tern$", "count": 2, "timeout": 20},
+          {"type": "exit\n"}],
+         command_interrupted),
+    step("pipe", ["TYPE PIPE.TXT | TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE > O{n}.TXT"], [],
+         pipe_read),
+    step("long-read-ctrl-c",
+         ["BREAK ON", "TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE < LONG.TXT > O{n}.TXT", "BREAK OFF"],
+         [{"delay": 0.5, "keys": ["ctrl-c"]}],
          long_read_interrupted),
-    step("critical-error", ["TESTRUN.EXE E6.TXT S6.TXT TERN.EXE < A:\\FLOPPY.TXT > O6.TXT"],
-         [{"delay": 0.4, "hmp": ["eject -f floppy0"]}], critical_error),
-    step("usable-after", ["TESTRUN.EXE E7.TXT S7.TXT TERN.EXE exit > O7.TXT"], [], usable_after),
+    step("critical-error", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE < A:\\FLOPPY.TXT"],
+         [{"wait": "tern$"}, {"hmp": ["eject -f floppy0"]}], critical_error, show_error=True,
+         after=[{"hmp": ["change floppy0 {floppy} raw read-only"]}]),
+    step("usable-after", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE \"echo again;\" > O{n}.TXT"], [],
+         usable_after),
 ]
 
 
 def step_screen(folder, number, mark):
-    """What step Number wrote on the screen: from its mark to the next one."""
+    """What step Number wrote on the screen: from its mark to its end."""
     text = (read(folder, f"D{number}.SCR") or b"").decode("latin-1")
-    after = text.rfind(mark)
-    if after < 0:
-        return ""
-    text = text[after + len(mark):]
-    following = STEPS[number]["mark"] if number < len(STEPS) else "end-of-steps"
-    return text[:text.find(following)] if following in text else text
+    start, end = text.find(mark + "\r\n"), text.rfind(f"end of {mark}")
+    return text[start + len(mark) + 2:end] if 0 <= start < end else ""
 
 
-def prepare(folder, program, testrun):
+# Each step clears the screen, shows its mark, runs, then shows its end
+# and waits for a key, which comes once its screen is saved.
+def prepare(folder, program, testrun, floppy):
     shutil.copy(program, os.path.join(folder, "TERN.EXE"))
     shutil.copy(testrun, os.path.join(folder, "TESTRUN.EXE"))
     with open(os.path.join(folder, "PIPE.TXT"), "wb") as f:
@@ -131,17 +142,17 @@ def prepare(folder, program, testrun):
         f.write(b"echo " + b"x" * LONG_LINE + b";\r\n")
     with open(os.path.join(folder, "FLOPPY.TXT"), "wb") as f:
         f.write(b"x" * FLOPPY_LINE)
-    lines = ["@ECHO OFF", "COPY A:\\POWEROFF.COM PWROFF.COM > NUL", "COPY FLOPPY.TXT A:\\ > NUL",
-             "CLS"]
+    lines = ["@ECHO OFF", "COPY A:\\POWEROFF.COM PWROFF.COM > NUL", "COPY FLOPPY.TXT A:\\ > NUL"]
     keys = []
     for number, s in enumerate(STEPS, 1):
-        lines += [f"ECHO {s['mark']}"] + s["lines"]
-        keys += [{"wait": s["mark"], "timeout": 120}]
-        if number > 1:
-            keys.append({"dump": os.path.join(folder, f"D{number - 1}.SCR")})
-        keys += s["keys"]
-    lines += ["ECHO end-of-steps", "PWROFF.COM"]
-    keys += [{"wait": "end-of-steps", "timeout": 120}, {"dump": os.path.join(folder, f"D{len(STEPS)}.SCR")}]
+        lines += ["CLS", f"ECHO {s['mark']}"] + [line.format(n=number) for line in s["lines"]]
+        lines += [f"ECHO end of {s['mark']}", "PAUSE > NUL"]
+        keys += [{"wait": s["mark"], "timeout": 120}] + s["keys"]
+        keys += [{"wait": f"end of {s['mark']}", "timeout": 120},
+                 {"dump": os.path.join(folder, f"D{number}.SCR")}]
+        keys += [dict(k, hmp=[h.format(floppy=floppy) for h in k["hmp"]]) for k in s["after"]]
+        keys.append({"keys": ["ret"]})
+    lines.append("PWROFF.COM")
     with open(os.path.join(folder, "RUN.BAT"), "w", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
     return keys
@@ -159,8 +170,11 @@ def main():
         return SKIPPED
     where.memory = 32
     failed = 0
-    with tempfile.TemporaryDirectory(prefix="tern-dos-keys-") as folder:
-        keys = prepare(folder, options.program, options.testrun)
+    with tempfile.TemporaryDirectory(prefix="tern-dos-keys-") as folder, \
+            tempfile.TemporaryDirectory(prefix="tern-dos-floppy-") as spare:
+        floppy = os.path.join(spare, "A.IMG")
+        shutil.copy(os.path.join(where.kit, "FDBOOT.IMG"), floppy)
+        keys = prepare(folder, options.program, options.testrun, floppy)
         where.run(folder, keys=json.dumps(keys))
         for number, s in enumerate(STEPS, 1):
             status_line = read(folder, f"S{number}.TXT")
@@ -168,12 +182,15 @@ def main():
                 problems = ["no status file: the run did not end"]
             else:
                 status, _, resources = measured(status_line)
-                problems = s["check"](folder, step_screen(folder, number, s["mark"]), status,
-                                      read(folder, f"E{number}.TXT"))
+                problems = s["check"](step_screen(folder, number, s["mark"]), status,
+                                      read(folder, f"E{number}.TXT"),
+                                      read(folder, f"O{number}.TXT") or b"")
                 for name, (before, after) in resources.items():
                     if before != after and name not in options.host_keeps.split(","):
                         problems.append(f"{name}: {before} before the run, {after} after")
-            print(f"{'FAIL' if problems else 'ok  '} {s['mark']}")
+            shown = (read(folder, f"E{number}.TXT") or b"").decode("latin-1").strip()
+            print(f"{'FAIL' if problems else 'ok  '} {s['mark']}"
+                  + (f" ({shown})" if s["show_error"] and status_line else ""))
             for p in problems:
                 print(f"     {p}")
             failed += bool(problems)

@@ -57,6 +57,7 @@ class Qemu:
     shell = "freedos"
     quiet = False
     memory = 16
+    timeout = TIMEOUT
 
     def __init__(self, kit, config):
         self.kit, self.config = kit, config
@@ -66,7 +67,7 @@ class Qemu:
         result = subprocess.run([sys.executable, os.path.join(self.kit, "run"), "--config",
                                  self.config, "--folder", folder, "--batch", "RUN.BAT",
                                  "--memory", str(self.memory),
-                                 "--timeout", str(TIMEOUT), "--screen",
+                                 "--timeout", str(self.timeout), "--screen",
                                  os.path.join(folder, "SCREEN.LOG")]
                                 + (["--keys", keys] if keys else []),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)

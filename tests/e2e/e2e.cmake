@@ -1,5 +1,5 @@
 # The shared table of end-to-end cases against this build's program, and on
-# Linux the program at a terminal.
+# Linux the program reading a record device and at a terminal.
 
 # A sanitizer reserves more address space than any limit-as case allows,
 # and its leak check at the exit needs a thread, which one-process denies.
@@ -26,6 +26,9 @@ add_test(NAME e2e
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cases.txt ${TERN_E2E_SKIP})
 
 if(TERN_SYSTEM STREQUAL "linux")
+  add_test(NAME record-device
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/record_device.py
+          ${TERN_LAUNCHER_OPTIONS} $<TARGET_FILE:tern>)
   add_test(NAME tty-interrupt
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/tty_interrupt.py
           ${TERN_LAUNCHER_OPTIONS} $<TARGET_FILE:tern>)

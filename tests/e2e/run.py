@@ -18,8 +18,8 @@ processor finds it.  --feeder (Windows) names a program that makes a pipe
 as a Windows program does and starts the program on it (tests/win32/
 feed.cpp): each pipe case then runs a second time through it, since under
 wine a host pipe is another kind of pipe.  Where a case says what standard
-input must still hold after the run, that is checked for a file and for
-the feeder's pipe.  A case whose setup this host cannot give (an
+input must still hold after the run, that is checked for every kind of
+input; through the feeder, on what the feeder's pipe still held.  A case whose setup this host cannot give (an
 unprivileged user, a mount namespace) is skipped with the reason.
 The DOS build has its own runner, which reads the same table.
 """
@@ -32,6 +32,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -89,16 +90,94 @@ def _without_command_processor(system, command, args):
     return command[:-1] + ["cmd", "/c", f"set COMSPEC=C:\\nothing.exe&& {program}"] + args
 
 
-def _rest_of(descriptor):
-    """What is left to read from Descriptor's offset on; closes it."""
-    chunks = []
-    while True:
-        chunk = os.read(descriptor, 1 << 16)
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(descriptor)
-    return b"".join(chunks)
+class _Feed:
+    """Standard input of one run: the descriptor the program gets (source),
+    what feeds it while the program runs, and, where the case asks what
+    is left, a descriptor of the same input that the runner keeps."""
+
+    def __init__(self, case, system, arch, data, stdin_path):
+        self.kind = case.stdin_kind(system, arch)
+        self.parts = [data]  # written in turn to a pipe, a second apart
+        later = case.stdin_later(system, arch)
+        if later is not None:
+            self.parts.append(later)
+        self.writer, self.thread, self.kept = None, None, None
+        if self.kind == "file":
+            self.source = os.open(stdin_path, os.O_RDONLY)
+        elif self.kind in ("pipe", "packet-pipe"):
+            if self.kind == "packet-pipe":
+                self.source, self.writer = os.pipe2(os.O_DIRECT)
+                self.parts = case.messages(system, arch)  # a write of each is one packet
+            else:
+                self.source, self.writer = os.pipe()
+        elif self.kind == "socket":
+            # One end of a socket pair that already holds all of the input.
+            ours, theirs = socket.socketpair()
+            ours.sendall(data)
+            ours.close()
+            self.source = os.dup(theirs.fileno())
+            theirs.close()
+        elif self.kind in ("datagram", "seqpacket"):
+            kind = socket.SOCK_DGRAM if self.kind == "datagram" else socket.SOCK_SEQPACKET
+            ours, theirs = socket.socketpair(socket.AF_UNIX, kind)
+            for message in case.messages(system, arch):
+                ours.send(message)
+            ours.close()
+            self.source = os.dup(theirs.fileno())
+            theirs.close()
+        else:
+            raise ValueError(f"{case.where}: unknown stdin-kind {self.kind}")
+        if case.stdin_left(system, arch) is not None:
+            self.kept = os.dup(self.source)
+
+    def start(self):
+        """Feeds a pipe from a thread of its own: the program has read the
+        first part and waits on an empty pipe before the next comes."""
+        if self.writer is None:
+            return
+
+        def write():
+            try:
+                for number, part in enumerate(self.parts):
+                    if number and self.kind == "pipe":
+                        time.sleep(1.0)
+                    if self.kind == "packet-pipe":
+                        os.write(self.writer, part)  # one packet, at most 4096 bytes
+                    else:
+                        _write_all(self.writer, part)
+            except BrokenPipeError:  # the program has already ended
+                pass
+            finally:
+                os.close(self.writer)
+        self.thread = threading.Thread(target=write, daemon=True)
+        self.thread.start()
+
+    def left(self):
+        """What the input still holds, read through the kept descriptor: a
+        pipe to its end (the feeder ends it), anything else up to where a
+        read would wait."""
+        got = b""
+        if self.kept is not None:
+            if self.kind not in ("pipe", "packet-pipe"):
+                os.set_blocking(self.kept, False)
+            try:
+                while True:
+                    chunk = os.read(self.kept, 65536)
+                    if not chunk:
+                        break
+                    got += chunk
+            except BlockingIOError:
+                pass
+            os.close(self.kept)
+        if self.thread is not None:
+            self.thread.join()
+        return got
+
+
+def _write_all(fd, data):
+    view = memoryview(data)
+    while view:
+        view = view[os.write(fd, view):]
 
 
 def _prepare_folder(case, system, arch, folder, tools):
@@ -144,99 +223,51 @@ def _standard_output(setup, folder, opened):
     return target
 
 
-def _standard_input(setup, kind, folder, stdin_path, data, opened):
-    """Where the program's standard input comes from: a pipe that the
-    runner feeds, or what the setup or the input's kind names, opened here
-    and put on Opened."""
-    source = subprocess.PIPE
-    if "stdin-directory" in setup:
-        source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
-    elif kind == "file":
-        source = os.open(stdin_path, os.O_RDONLY)
-    elif kind == "socket":
-        # One end of a socket pair that already holds all of the input.
-        ours, theirs = socket.socketpair()
-        ours.sendall(data)
-        ours.close()
-        source = os.dup(theirs.fileno())
-        theirs.close()
-    if source != subprocess.PIPE:
-        opened.append(source)
-    return source
-
-
-def _feed_and_wait(proc, data, later):
-    """Feeds a piped input (Data, or None when the input is not a pipe),
-    with Later after a pause when the case has it, and answers what the
-    program wrote, or None when it is still running at the time-out."""
-    try:
-        if later is not None:
-            # The program has read the first part and waits on an empty pipe
-            # before the rest comes.
-            try:
-                proc.stdin.write(data)
-                proc.stdin.flush()
-                time.sleep(1.0)
-                proc.stdin.write(later)
-                proc.stdin.close()
-            except BrokenPipeError:  # the program has already ended
-                pass
-            proc.stdin, data = None, None
-        return proc.communicate(data, timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.communicate()
-        return None
-
-
-def _left_behind(case, system, arch, folder, stdin_source, feeder):
-    """A way to learn what the program left of its standard input, when the
-    case asks: a function answering those bytes once the program ended, or
-    None.  A file is watched through a descriptor of its own that shares the
-    offset; the feeder saves what its pipe still held."""
-    if case.stdin_left(system, arch) is None:
-        return None
-    if feeder:
-        def saved():
-            with open(os.path.join(folder, "stdin-left"), "rb") as f:
-                return f.read()
-        return saved
-    if stdin_source != subprocess.PIPE and case.stdin_kind(system, arch) == "file":
-        watched = os.dup(stdin_source)
-        return lambda: _rest_of(watched)
-    return None
-
-
 def run_case(case, system, arch, command, folder, tools, feeder=None):
-    """Runs one case in Folder; answers its problems (none: it passed)."""
+    """Runs one case in Folder; answers its problems (none: it passed).
+    With a Feeder, what the Windows pipe still held is what the feeder
+    saved, not what is left of the runner's own pipe to it."""
     setup = case.setup(system, arch)
     stdin_path, data = _prepare_folder(case, system, arch, folder, tools)
     args = [a.decode("latin-1") for a in case.args(system, arch)]
-    kind = case.stdin_kind(system, arch)
     if "one-process" in setup and os.geteuid() == 0:
         for path in (folder, stdin_path):
             os.chown(path, NOBODY, NOBODY)
     opened = []  # what this case opened for the child, closed once it runs
     try:
         stdout_target = _standard_output(setup, folder, opened)
-        stdin_source = _standard_input(setup, kind, folder, stdin_path, data, opened)
-        left_behind = _left_behind(case, system, arch, folder, stdin_source, feeder)
-        proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=stdin_source,
+        feed = _Feed(case, system, arch, data, stdin_path)
+        if "stdin-directory" in setup:
+            os.close(feed.source)
+            feed.source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
+        opened.append(feed.source)
+        proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=feed.source,
                                 stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
                                 preexec_fn=_limit(setup))
     finally:
         for fd in opened:
             os.close(fd)
-    piped = kind == "pipe" and stdin_source == subprocess.PIPE
-    later = case.stdin_later(system, arch) if piped else None
-    written = _feed_and_wait(proc, data if piped else None, later)
-    if written is None:
-        return [f"timed out after {TIMEOUT} s"]
-    out, err = written
+    feed.start()
+    timeout = case.timeout(system, arch) or TIMEOUT
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        feed.left()
+        return [f"timed out after {timeout} s"]
+    left = feed.left()
+    if feeder and case.stdin_left(system, arch) is not None:
+        with open(os.path.join(folder, "stdin-left"), "rb") as f:
+            left = f.read()
+    elif system == "win32" and feed.kind == "pipe":
+        # A host pipe cannot be looked into under wine: tern reads it a byte
+        # at a time and takes the Ctrl-Z it meets, so the table's answer is
+        # the feeder's.
+        left = None
     if any(w.startswith("stdout-room=") for w in setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
-    left = left_behind() if left_behind else None
     return table.check(case, system, out or b"", err, proc.returncode, arch, left)
 
 

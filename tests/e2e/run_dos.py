@@ -43,7 +43,8 @@ release case of the fault table), as the host frees a client's blocks when
 it ends anyway.
 
 The QEMU machines get 16 MiB, as DOSBox does, so that the cases that
-exhaust memory do so everywhere.
+exhaust memory do so everywhere; --memory MB gives them more (the fault
+table at 256 MiB, where the free-memory queries must see past 64 MiB).
 
 The expected texts are those of system "dos"; on the QEMU machines, with
 the FreeDOS kernel and FreeCOM, a key with the suffix ".freedos" comes
@@ -192,11 +193,14 @@ def main():
     parser.add_argument("--expect-mode")
     parser.add_argument("--mode-probe")
     parser.add_argument("--host-keeps", default="")
+    parser.add_argument("--memory", type=int)
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     where = machine(options.machine)
     if where is None:
         return SKIPPED
+    if options.memory:
+        where.memory = options.memory
     if options.refusal:
         problems = refusal(where, options.program)
         print(f"{'FAIL' if problems else 'ok  '} refused on {options.machine}")

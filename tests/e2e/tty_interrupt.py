@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The shell at a terminal: the prompt shows before any input; the interrupt
 and quit keys end the process by their signal, with no report and no line
-end, at the prompt and while a command runs, in both modes; and a command
-that leaves the terminal non-blocking does not end the shell.
+end, at the prompt and while a command runs, in both modes; a command
+that leaves the terminal non-blocking does not end the shell, nor does an
+end of file typed in the middle of a line.
 
     tty_interrupt.py [--launcher=WORD]... PROGRAM
 
@@ -150,20 +151,39 @@ NON_BLOCKING = (b"python3 -c 'exec(\"import fcntl as f, os\\n"
                 b"echo set;\n")
 
 
+def ended_after(pid, fd, rest):
+    """Types Rest, and answers what the terminal showed after it and the
+    wait status of the program, which Rest ends."""
+    os.write(fd, rest)
+    seen = drain(fd)
+    try:
+        return seen, wait(pid)
+    finally:
+        os.close(fd)
+
+
 def left_non_blocking(command):
     pid, fd = start(command)
     read_until(fd, b"tern$ ", b"")
     os.write(fd, NON_BLOCKING)
     read_until(fd, b"set\r\ntern$ ", b"")
     time.sleep(0.5)  # the shell is waiting for a line now, or has failed
-    os.write(fd, b"echo after;\nexit\n")
-    seen = drain(fd)
-    try:
-        status = wait(pid)
-    finally:
-        os.close(fd)
+    seen, status = ended_after(pid, fd, b"echo after;\nexit\n")
     if b"after\r\ntern$ " not in seen or status != 0:
         raise AssertionError(f"non-blocking terminal: got {seen!r}, wait status {status:#x}")
+
+
+def end_of_file_mid_line(command):
+    """Ctrl-D twice in the middle of a line: the first ends the line, the
+    second is an end of file that ends only that line; after its command
+    the shell reads the terminal again."""
+    pid, fd = start(command)
+    read_until(fd, b"tern$ ", b"")
+    os.write(fd, b"echo a;\x04\x04")
+    read_until(fd, b"a\r\ntern$ ", b"")
+    seen, status = ended_after(pid, fd, b"exit\n")
+    if status != 0:
+        raise AssertionError(f"end of file mid-line: got {seen!r}, wait status {status:#x}")
 
 
 def main():
@@ -185,6 +205,7 @@ def main():
         ("quit during a command, argument mode",
          lambda: during_a_command(command, True, b"\x1c", signal.SIGQUIT, "argument SIGQUIT")),
         ("a command leaves the terminal non-blocking", lambda: left_non_blocking(command)),
+        ("an end of file in the middle of a line", lambda: end_of_file_mid_line(command)),
     ]
     failed = 0
     for name, check in checks:

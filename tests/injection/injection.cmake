@@ -1,7 +1,8 @@
 # Faults injected into the C library calls of the core (Linux): scripted
 # streams fail reads and writes inside the C library, and the linker sends
 # the core's ungetc, write and allocations to wrappers that can fail on
-# demand.
+# demand; and tern itself, faulting inside a write while the streams are
+# locked.
 if(NOT TERN_SYSTEM STREQUAL "linux")
   return()
 endif()
@@ -17,3 +18,20 @@ target_link_libraries(injection_tests PRIVATE tern_scripted_streams GTest::gtest
 target_link_options(injection_tests PRIVATE
     -Wl,--wrap=ungetc,--wrap=malloc,--wrap=realloc,--wrap=free,--wrap=write)
 add_test(NAME injection COMMAND ${TERN_TEST_LAUNCHER} $<TARGET_FILE:injection_tests>)
+
+find_package(Threads REQUIRED)
+tern_add_program(tern_faulting_write ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
+    injection/faulting_write.cpp)
+target_link_libraries(tern_faulting_write PRIVATE Threads::Threads)
+target_link_options(tern_faulting_write PRIVATE -Wl,--wrap=write)
+if(TERN_SANITIZE)
+  # The fault is deliberate: the undefined-behaviour checks would report it
+  # before the processor does.
+  set_source_files_properties(injection/faulting_write.cpp PROPERTIES
+      COMPILE_OPTIONS -fno-sanitize=undefined)
+endif()
+add_test(NAME fault-path
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_faulting_write>
+        ${TERN_RUNNER_OPTIONS}
+        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/fault_cases.txt)

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks the Debian packages in dist/, one for each Linux architecture:
-# their name and control fields, their contents and copyright, lintian's
-# verdict when lintian is installed, and the installed program itself,
+# Checks the Debian packages in dist/, one for each Linux architecture
+# with its tern-dbgsym: their name and control fields, their contents and
+# copyright, lintian's verdict when lintian is installed, the debug
+# symbols found by the program's build ID, and the installed program itself,
 # installed by dpkg into a temporary root and run in both modes with its
 # output compared byte for byte.  The programs of foreign architectures
 # run under qemu-user with the cross C library, as their build's tests do.
@@ -29,7 +30,7 @@ check_control() {  # package file, architecture
 # The copyright file says, in Debian's machine-readable form, what LICENSE
 # says: each line of the licence, indented, with "." for an empty one.
 check_copyright_file() {
-  copyright=$top/packaging/debian/copyright
+  copyright=$top/debian/copyright
   head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
       fail "$copyright: not in the machine-readable format"
   grep -qx 'License: Expat' "$copyright" || fail "$copyright: no Expat licence"
@@ -44,6 +45,7 @@ check_copyright_file() {
 check_contents() {  # package file
   dpkg-deb --contents "$1" >"$work/contents"
   for want in "-rwxr-xr-x root/root ./usr/bin/tern" \
+              "-rw-r--r-- root/root ./usr/share/lintian/overrides/tern" \
               "-rw-r--r-- root/root ./usr/share/man/man1/tern.1.gz" \
               "-rw-r--r-- root/root ./usr/share/doc/tern/copyright" \
               "-rw-r--r-- root/root ./usr/share/doc/tern/changelog.Debian.gz"; do
@@ -54,8 +56,8 @@ check_contents() {  # package file
   done
   awk '$2 != "root/root"' "$work/contents" | grep -q . && fail "$1: a file not owned by root"
   dpkg-deb --fsys-tarfile "$1" | tar -xOf - ./usr/share/doc/tern/copyright >"$work/copyright"
-  cmp -s "$work/copyright" "$top/packaging/debian/copyright" ||
-      fail "$1: its copyright file is not packaging/debian/copyright"
+  cmp -s "$work/copyright" "$top/debian/copyright" ||
+      fail "$1: its copyright file is not debian/copyright"
 }
 
 # How the host runs a program of an architecture: natively for amd64 and
@@ -73,12 +75,13 @@ find_launcher() {  # architecture
   fi
 }
 
-# Lintian, when it is there; a first upload's missing bug number is no
-# fault of a package made outside Debian.
-check_lintian() {  # package file
-  command -v lintian >/dev/null || { echo "lintian not installed: not run on $1"; return; }
-  lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$1" \
-      >"$work/lintian" 2>&1 || fail "$1: lintian: $(grep -v '^running with root' "$work/lintian")"
+# The installed manual renders without a warning, and its footer names
+# this version.
+check_installed_manual() {  # package file, root
+  gzip -dc "$2/usr/share/man/man1/tern.1.gz" |
+      groff -ww -t -man -Tascii -P-c -P-b -P-u -rLL=78n >"$work/page" 2>"$work/warnings"
+  [ -s "$work/warnings" ] && fail "$1: the installed manual warns: $(cat "$work/warnings")"
+  check_manual_version "$work/page"
 }
 
 # Runs the tern of an unpacked package; leaves out, err and status in work.
@@ -145,9 +148,8 @@ check_installed() {  # package file, architecture
   expect_bytes "$2 end of input, stderr" "$work/err.place" '\nraised END_OF_INPUT_ERROR : ustrings.cpp:LINE\n'
   expect_bytes "$2 end of input, status" "$work/status" '1\n'
 
-  gzip -dc "$root/usr/share/man/man1/tern.1.gz" |
-      groff -ww -t -man -Tutf8 -rLL=78n -z >"$work/warnings" 2>&1
-  [ -s "$work/warnings" ] && fail "$1: the installed manual warns: $(cat "$work/warnings")"
+  check_hardening "$root/usr/bin/tern" "$2"
+  check_installed_manual "$1" "$root"
   remove_from "$1" "$root"
 }
 
@@ -158,9 +160,17 @@ for arch in amd64 i386 arm64 armhf riscv64 ppc64el s390x; do
     fail "no $deb: run scripts/package first"
     continue
   fi
+  dbgsym=$top/dist/tern-dbgsym_${version}-1_$arch.deb
   check_control "$deb" "$arch"
   check_contents "$deb"
-  check_lintian "$deb"
   check_installed "$deb" "$arch"
+  if [ -f "$dbgsym" ]; then
+    check_lintian "$deb" "$dbgsym"
+    dpkg-deb -x "$deb" "$work/unpacked-$arch" &&
+        check_debug_symbols "$work/unpacked-$arch/usr/bin/tern" "$dbgsym"
+  else
+    fail "no $dbgsym"
+    check_lintian "$deb"
+  fi
 done
 finish "Debian packages"

@@ -27,9 +27,18 @@ else
   tar -tzf "$archive" >"$work/listing" || fail "$archive does not unpack"
   grep -v "^tern-$version/" "$work/listing" | grep -q . &&
       fail "$archive has files outside tern-$version/"
-  for want in LICENSE CMakeLists.txt scripts/package packaging/debian/copyright; do
+  for want in LICENSE CMakeLists.txt scripts/package scripts/lib.sh debian/copyright debian/control \
+              debian/rules debian/changelog; do
     grep -qx "tern-$version/$want" "$work/listing" || fail "$archive holds no $want"
   done
+  # Owned by root, with a builder's modes: read for all, written by the
+  # owner, executed where the sources say so.
+  tar -tvzf "$archive" >"$work/long-listing"
+  awk '$2 != "0/0"' "$work/long-listing" | grep -q . && fail "$archive has files not owned by 0/0"
+  awk '$1 !~ /^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x|lrwxrwxrwx)$/' "$work/long-listing" | grep -q . &&
+      fail "$archive has other modes: $(awk '$1 !~ /^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x|lrwxrwxrwx)$/ { print $1, $6 }' "$work/long-listing" | head -n 3)"
+  grep -q "^-rwxr-xr-x .* tern-$version/debian/rules\$" "$work/long-listing" ||
+      fail "$archive: debian/rules is not executable"
   grep -Eq "^tern-$version/(build|dist)/" "$work/listing" &&
       fail "$archive holds what a build makes"
 fi

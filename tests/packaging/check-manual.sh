@@ -1,13 +1,17 @@
 #!/bin/sh
-# Checks the manual page: it renders at the width of an 80-column terminal
-# without a single warning from groff or man, and it names every error
-# kind that the program can report.
+# Checks the manual page as a build configures it: it renders at the width
+# of an 80-column terminal without a single warning from groff or man, its
+# footer names the version, and it names every error kind that the program
+# can report.  The page installed by each package is read by
+# check-debian.sh, the zips' MANUAL.TXT by check-zips.sh.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
-page=$work/tern.1
-sed 's/@TERN_VERSION@/0.0.0/' "$top/doc/tern.1" >"$page"
+# The page as the build configures it, with the version in its title line.
+page=$top/build/package-linux-amd64/packaging/tern.1
+[ -f "$page" ] || { fail "no $page: run scripts/package first"; finish "manual page"; }
+grep -q '@[A-Z_]*@' "$page" && fail "$page: a variable is left unset: $(grep -o '@[A-Z_]*@' "$page")"
 
 groff -ww -t -man -Tutf8 -rLL=78n -z "$page" >"$work/groff" 2>&1
 [ -s "$work/groff" ] && fail "groff warns: $(cat "$work/groff")"
@@ -15,6 +19,7 @@ if command -v man >/dev/null; then
   MANWIDTH=80 man --warnings=w -l "$page" >"$work/text" 2>"$work/man"
   [ -s "$work/man" ] && fail "man warns: $(cat "$work/man")"
   grep -q '^SYNOPSIS' "$work/text" || fail "man rendered no SYNOPSIS"
+  check_manual_version "$work/text"
 fi
 
 # The names come from the report's own table of names.

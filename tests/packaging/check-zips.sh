@@ -3,17 +3,25 @@
 # program the same bytes as its build made; the texts (README.TXT,
 # MANUAL.TXT, LICENSE.TXT, the DOS zip's TERN.LSM) in plain ASCII, which
 # every DOS and Windows console shows, with CR LF line ends; LICENSE.TXT
-# the licence itself.  The Windows zip is flat; the DOS zip has FreeDOS's
-# package layout, only 8.3 names, and a complete LSM entry, and it is
-# unpacked and run on the DOS test machine when that is here.
+# the licence itself; the manual's version.  The Windows zip is flat, its
+# program's version resource and manifest read back.  The DOS zip,
+# TERN.ZIP, has FreeDOS's package layout, only 8.3 names, a complete LSM
+# entry and the sources; it is unpacked and run on the DOS test machine
+# when that is here.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
+# The Windows zip is named as such zips are; the DOS package, as FreeDOS's
+# are, by the name of its LSM entry.
+zip_name() {  # system
+  case $1 in dos) echo TERN.ZIP ;; *) echo "tern-$version-$1.zip" ;; esac
+}
+
 # One zip: its files (folders left out), the program and the texts.
 check_zip() {  # system, program's path in the zip, the build's program, file kind, texts...
   system=$1 program=$2 built=$3 kind=$4; shift 4
-  zip=$top/dist/tern-$version-$system.zip
+  zip=$top/dist/$(zip_name "$system")
   [ -f "$zip" ] || { fail "no $zip: run scripts/package first"; return 1; }
   unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort >"$work/names"
   printf '%s\n' "$program" "$@" | LC_ALL=C sort >"$work/names.expected"
@@ -25,6 +33,7 @@ check_zip() {  # system, program's path in the zip, the build's program, file ki
   file -b "$work/$system/$program" | grep -q "$kind" ||
       fail "$zip: $program is no $kind: $(file -b "$work/$system/$program")"
   for text in "$@"; do
+    case "$text" in *.ZIP) continue ;; esac
     all_crlf "$work/$system/$text" || fail "$zip: $text has a line that does not end in CR LF"
     LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$work/$system/$text" &&
         fail "$zip: $text holds characters other than printable ASCII"
@@ -44,6 +53,30 @@ check_short_names() {  # zip
       >"$work/long" && fail "$1 holds names that are not 8.3: $(tr '\n' ' ' <"$work/long")"
 }
 
+# The Windows program's resources as windres reads them back: the version
+# resource with this version as file and product version, a description
+# and the licence; the manifest asking for the invoker's rights and naming
+# the Windows versions it was made for.
+check_windows_resources() {  # tern.exe
+  i686-w64-mingw32-windres -i "$1" -O rc >"$work/resources.rc" 2>"$work/windres" ||
+      { fail "$1: windres cannot read its resources: $(cat "$work/windres")"; return; }
+  numbers="$(echo "$version" | sed 's/\./, /g'), 0"
+  for want in " FILEVERSION $numbers" " PRODUCTVERSION $numbers" \
+              '      VALUE "FileVersion", "'"$version"'"' '      VALUE "ProductVersion", "'"$version"'"' \
+              '      VALUE "FileDescription", "tern, a minimal command shell"' \
+              '      VALUE "OriginalFilename", "tern.exe"'; do
+    grep -qxF "$want" "$work/resources.rc" || fail "$1: its version resource has no line '$want'"
+  done
+  grep -q '^      VALUE "LegalCopyright", ".*MIT licence' "$work/resources.rc" ||
+      fail "$1: its version resource names no licence"
+  grep -q '^1 24 /\* RT_MANIFEST \*/' "$work/resources.rc" || fail "$1: it has no manifest"
+  for want in 'requestedExecutionLevel level=""asInvoker""' \
+              'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
+              'supportedOS Id=""{e2011457-1546-43c5-a5fe-008deee3d3f0}""'; do
+    grep -qF "$want" "$work/resources.rc" || fail "$1: its manifest has no $want"
+  done
+}
+
 # The Linux Software Map entry that FreeDOS's tools read: Begin3, one line
 # for each field FreeDOS asks for, End.
 check_lsm() {  # the unpacked TERN.LSM
@@ -58,6 +91,18 @@ check_lsm() {  # the unpacked TERN.LSM
   grep -Eqx 'Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}' "$work/lsm" ||
       fail "TERN.LSM: Entered-date is not YYYY-MM-DD"
   grep -Eq '^Copying-policy: +MIT' "$work/lsm" || fail "TERN.LSM: Copying-policy is not MIT"
+  grep -Eqx 'Platforms: +DOS' "$work/lsm" || fail "TERN.LSM: Platforms is not DOS"
+}
+
+# The sources in the DOS package are those of the source archive, file
+# for file.
+check_dos_sources() {  # SOURCES.ZIP
+  unzip -Z1 "$1" | grep -v '/$' | LC_ALL=C sort >"$work/dos-sources" || fail "$1 does not list"
+  tar -tzf "$top/dist/tern-$version.tar.gz" | grep -v '/$' | LC_ALL=C sort >"$work/archive-sources"
+  cmp -s "$work/dos-sources" "$work/archive-sources" ||
+      fail "SOURCE/TERN/SOURCES.ZIP does not hold the files of tern-$version.tar.gz"
+  grep -qx "tern-$version/CMakeLists.txt" "$work/dos-sources" ||
+      fail "SOURCE/TERN/SOURCES.ZIP holds no tern-$version/CMakeLists.txt"
 }
 
 # The unpacked DOS zip on the DOS test machine (a real DOS kernel under
@@ -93,12 +138,17 @@ check_on_dos_machine() {  # the unpacked zip
   done
 }
 
-check_zip win32 tern.exe "$top/build/win32/tern.exe" "PE32 executable (console) Intel 80386" \
+check_zip win32 tern.exe "$top/build/package-win32/tern.exe" "PE32 executable (console) Intel 80386" \
     README.TXT MANUAL.TXT LICENSE.TXT
-if check_zip dos BIN/TERN.EXE "$top/build/dos/TERN.EXE" "MS-DOS executable" \
-       APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT; then
-  check_short_names "$top/dist/tern-$version-dos.zip"
+check_manual_version "$work/win32/MANUAL.TXT"
+check_windows_resources "$work/win32/tern.exe"
+if check_zip dos BIN/TERN.EXE "$top/build/package-dos/TERN.EXE" "MS-DOS executable" \
+       APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT \
+       SOURCE/TERN/SOURCES.ZIP; then
+  check_short_names "$top/dist/TERN.ZIP"
   check_lsm "$work/dos/APPINFO/TERN.LSM"
+  check_manual_version "$work/dos/DOC/TERN/MANUAL.TXT"
+  check_dos_sources "$work/dos/SOURCE/TERN/SOURCES.ZIP"
   check_on_dos_machine "$work/dos"
 fi
 finish "zips"

@@ -3,8 +3,7 @@
 # build); on Windows msvcrt.dll and the system libraries.
 if(TERN_SYSTEM STREQUAL "linux" AND NOT TERN_SANITIZE)
   add_test(NAME links-only-libc
-      COMMAND sh -c "test \"$(readelf -d \"$0\" | sed -n 's/.*Shared library: \\[\\(.*\\)\\]/\\1/p')\" = libc.so.6"
-          $<TARGET_FILE:tern>)
+      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/program/links_only_libc.sh $<TARGET_FILE:tern>)
 elseif(TERN_SYSTEM STREQUAL "win32")
   add_test(NAME imports
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/program/imports.py

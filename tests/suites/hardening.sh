@@ -6,24 +6,23 @@
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
-jobs=$(nproc 2>/dev/null || echo 2)
+. scripts/lib.sh
 
 echo "-- sanitizer build: unit, end-to-end, injection and fuzz tests"
-cmake -S . -B build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+configure linux-amd64 build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTERN_SANITIZE=address,undefined -DTERN_BUILD_FUZZERS=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
 (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
 echo "-- sanitizer build of i386 (gcc): unit, end-to-end and injection tests"
-cmake -S . -B build/sanitize-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-i386.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERN_SANITIZE=address,undefined >/dev/null
+configure linux-i386 build/sanitize-i386 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERN_SANITIZE=address,undefined >/dev/null
 cmake --build build/sanitize-i386 -j "$jobs"
 (cd build/sanitize-i386 && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
 echo "-- end-to-end cases under valgrind memcheck"
-cmake -S . -B build/linux-amd64 >/dev/null
+configure linux-amd64 build/linux-amd64 >/dev/null
 cmake --build build/linux-amd64 -j "$jobs"
 python3 tests/e2e/run.py --system linux --program build/linux-amd64/tern --cases tests/e2e/cases.txt \
     --launcher valgrind --launcher=-q --launcher=--error-exitcode=99 \

@@ -5,8 +5,8 @@
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/win32.cmake >/dev/null
+. scripts/lib.sh
+configure win32 build/win32 >/dev/null
 cmake --build build/win32 -j "$jobs"
 cd build/win32
 ctest --output-on-failure -j "$jobs" --timeout 300

@@ -3,7 +3,11 @@
 
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(NOT EXISTS ${TERN_GOOGLETEST_SOURCES}/CMakeLists.txt)
+  message(FATAL_ERROR "the tests need GoogleTest's sources in ${TERN_GOOGLETEST_SOURCES} "
+      "(Debian package googletest); install them, or configure with -DTERN_BUILD_TESTS=OFF")
+endif()
+add_subdirectory(${TERN_GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # The throwing Raise is a library of its own that the checked core links,
 # so that the linker finds it after the core, whatever pulls the core in.

@@ -6,7 +6,8 @@
 //
 // "run" starts TERN on this program's console, standard input the file
 // INPUT ("-": a pipe that nothing is written to, so that tern waits at its
-// prompt), standard output and error the file OUT.  Once the command has
+// prompt; "+FILE": a pipe that holds FILE's bytes and stays open, so that a
+// tern that lived on after the key would wait at its next prompt), standard output and error the file OUT.  Once the command has
 // begun (the file "started" is there; at the prompt, after two seconds) it
 // sends Ctrl-C to every process of the console, this one excepted, waits
 // for tern to end and writes to the file "report" tern's exit code and
@@ -52,6 +53,13 @@ int Run(int argc, char** argv) {
     bool at_prompt = strcmp(argv[2], "-") == 0;
     if (at_prompt) {
         CreatePipe(&input, &writer, nullptr, 0);
+    } else if (argv[2][0] == '+') {
+        CreatePipe(&input, &writer, nullptr, 0);
+        static char bytes[4096];
+        FILE* text = fopen(argv[2] + 1, "rb");
+        DWORD size = text ? fread(bytes, 1, sizeof bytes, text) : 0, written;
+        if (text) fclose(text);
+        WriteFile(writer, bytes, size, &written, nullptr);
     } else {
         input = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                             nullptr);
@@ -76,6 +84,10 @@ int Run(int argc, char** argv) {
     DWORD ended = WaitForSingleObject(child.hProcess, 20000), code = 0;
     GetExitCodeProcess(child.hProcess, &code);
     if (ended != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 1);
+    // Each process of the console gets the key on a thread of its own, so
+    // tern may be gone before the command's handler has run.
+    for (int waited = 0; !at_prompt && !Exists("interrupted") && waited < 5000; waited += 50)
+        Sleep(50);
     FILE* report = fopen("report", "w");
     fprintf(report, "sent %s\ntern %s %08lx\ncommand %s\n", sent ? "yes" : "no",
             ended == WAIT_OBJECT_0 ? "ended" : "still running", code,

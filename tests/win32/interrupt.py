@@ -23,10 +23,13 @@ import tempfile
 WAIT = "interrupt.exe wait;"
 CASES = [
     # name, standard input (None: a pipe nothing is written to), arguments,
-    # what tern writes, whether a command runs
-    ("during a command", b"interrupt.exe wait;\r\necho after;\r\nexit\r\n", [], b"tern$ ", True),
-    ("during a command in argument mode", b"", [WAIT, "echo after;"], b"", True),
-    ("at the prompt", None, [], b"tern$ ", False),
+    # what tern may write, whether a command runs.  The key reaches each
+    # process on a thread of its own: tern may see its command end and write
+    # the next prompt before the default action ends it, so its input is a
+    # pipe that stays open, where a tern that lived on would wait.
+    ("during a command", b"interrupt.exe wait;\r\n", [], (b"tern$ ", b"tern$ tern$ "), True),
+    ("during a command in argument mode", b"", [WAIT, "echo after;"], (b"",), True),
+    ("at the prompt", None, [], (b"tern$ ",), False),
 ]
 
 
@@ -38,8 +41,8 @@ def run(launcher, folder, program, stdin, args):
             os.remove(os.path.join(folder, name))
     source = "-"
     if stdin is not None:
-        source = "input.txt"
-        with open(os.path.join(folder, source), "wb") as f:
+        source = "+input.txt"
+        with open(os.path.join(folder, source[1:]), "wb") as f:
             f.write(stdin)
     leader, follower = pty.openpty()
     try:
@@ -78,8 +81,8 @@ def main():
                 problems.append(f"tern: {report['tern']}, expected {default}")
             if command and report["command"] != "interrupted":
                 problems.append(f"the command: {report['command']}")
-            if out != written:
-                problems.append(f"tern wrote {out!r}, expected {written!r}")
+            if out not in written:
+                problems.append(f"tern wrote {out!r}, expected one of {written!r}")
             failed += bool(problems)
             print(("FAIL " if problems else "ok   ") + name)
             for problem in problems:
