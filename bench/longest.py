@@ -21,6 +21,7 @@ the capacity before the longest.
 import os
 
 import dos
+import report
 
 GROWTH_START = 1024
 COMMAND = "MEMFREE.COM;"
@@ -137,11 +138,13 @@ def table(found):
         verdict = []
         if f.memory == 16:
             verdict.append("≥ 10 MB " + ("met" if longest and longest >= 10e6 else "**missed**"))
+        shown = "-"
         if worst:
-            verdict.append("≤ 1.5n " + ("met" if worst[1] <= 1.5 else
-                                        f"**missed** by {(worst[1] / 1.5 - 1) * 100:.0f} %"))
+            # As many digits as the verdict needs, as in the main table.
+            ratio, _, judged = report.ratio_cells((worst[1],) * 3, 1.5)
+            shown = f"{ratio} (at {worst[0]})"
+            verdict.append("≤ 1.5n " + judged)
         lines.append(f"| {f.machine} | {f.memory} MiB | {_count(longest)} ({_mb(longest)}) | "
-                     f"{_count(f.first_failure())} fails | {_mb(held)} | "
-                     + (f"{worst[1]:.2f} (at {worst[0]})" if worst else "-") + " | "
+                     f"{_count(f.first_failure())} fails | {_mb(held)} | {shown} | "
                      + "; ".join(verdict) + " |")
     return "\n".join(lines)

@@ -12,6 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, sys.argv[1] if len(sys.argv) > 1 else ".")
+import longest  # noqa: E402
 import report  # noqa: E402
 import workloads  # noqa: E402
 
@@ -40,8 +41,27 @@ def contradiction(median, goal):
     return None
 
 
+def longest_row(held_per_n):
+    """The held / n and goal cells of a 256 MiB row of the longest-line
+    table whose worst line held Held_Per_N times its length."""
+    n = 130900354
+    free_before = 300000
+    found = longest.Found("xms", 256, free_before,
+                          {n: (True, free_before - round(held_per_n * n / 1024))})
+    cells = [cell.strip() for cell in longest.table([found]).splitlines()[2].split("|")]
+    return cells[6], cells[7]
+
+
 def main():
     failed = 0
+    # A line that held a hair over 1.5n once read "1.50 ... missed by 0 %".
+    for held_per_n in (1.5003, 1.4999, 1.58):
+        shown, verdict = longest_row(held_per_n)
+        ratio = float(shown.split()[0])
+        missed = MISSED.search(verdict)
+        if (ratio <= 1.5) != (missed is None) or (missed and float(missed.group(1)) == 0):
+            failed += 1
+            print(f"FAIL longest line, held {held_per_n} n: {shown}, {verdict}")
     for spread, goal, wanted in ROWS:
         got = report.ratio_cells(spread, goal)
         if got != wanted:
