@@ -2,6 +2,7 @@
 // yet read lie from _IO_read_ptr to _IO_read_end.
 #include "stream_io.hpp"
 
+#include <string.h>
 #include <unistd.h>
 
 // getc refills an empty buffer and hands out its first character, which
@@ -20,6 +21,32 @@ const char* Buffered(FILE* stream, size_t& length) {
 }
 
 void Take(FILE* stream, size_t count) { stream->_IO_read_ptr += count; }
+
+// The stream lends Room its place as the buffer for one refill: getc has
+// the C library make its own read (through the cookie of a shared input
+// too, whose sharing then sees every byte as before) into Room, at most
+// what the buffer itself holds, so that whatever follows the line feed
+// fits back into the buffer.  Its read pointers are set before the rest
+// is moved, so that the fault path's hand-over never counts Room's bytes.
+bool Read_Straight(FILE* stream, char* room, size_t size, size_t& count) {
+    char* base = stream->_IO_buf_base;
+    char* end = stream->_IO_buf_end;
+    if (size == 0 || base == nullptr || stream->_IO_read_ptr < stream->_IO_read_end) return false;
+    size_t most = static_cast<size_t>(end - base);
+    stream->_IO_buf_base = room;
+    stream->_IO_buf_end = room + (size < most ? size : most);
+    bool got_any = getc_unlocked(stream) != EOF;
+    size_t got = got_any ? static_cast<size_t>(stream->_IO_read_end - room) : 0;
+    stream->_IO_buf_base = base;
+    stream->_IO_buf_end = end;
+    stream->_IO_read_base = stream->_IO_read_ptr = stream->_IO_read_end = base;
+    stream->_IO_write_base = stream->_IO_write_ptr = stream->_IO_write_end = base;
+    const char* line_end = static_cast<const char*>(memchr(room, '\n', got));
+    count = line_end == nullptr ? got : static_cast<size_t>(line_end + 1 - room);
+    memcpy(base, room + count, got - count);
+    stream->_IO_read_end = base + (got - count);
+    return true;
+}
 
 // An unbuffered stream is written straight to its descriptor: with no
 // buffer the stream holds nothing that could come out of order, and the C

@@ -1,15 +1,25 @@
 // How a line is read.
 //
 // The reader scans the stream's own buffer for the line feed (memchr) and
-// takes what it has used, a buffer at a time.  A line that lies whole in
-// the buffer goes straight into the receiving string: one copy, and no
-// allocation when the string's block already fits.  Any other line is
-// gathered first, its first 1024 characters in a buffer on the stack, then
-// in a heap block that grows by half whenever it fills: the whole line
-// costs O(n) copying, at most one and a half times its length in memory
-// where the C library grows the block in place (else two and a half at the
-// moment of a move), and a constant depth of stack, whatever its length.
-// A block that cannot grow raises the storage error; nothing is then
+// takes what it has used.  A line that lies whole in the buffer goes
+// straight into the receiving string: one copy, and no allocation when the
+// string's block already fits.  Any other line is gathered in a block of
+// its own, its first 1024 characters in a buffer on the stack, then on the
+// heap.  What the stream's buffer holds of it is copied there; the rest is
+// read straight into the block where the C library allows (glibc), at most
+// a buffer's worth per read, and what the last read brought beyond the
+// line feed goes back into the stream's buffer.  So each character of a
+// long line is copied once, by the system, into the block that the
+// receiving string then takes over.  Elsewhere the rest comes through the
+// stream's buffer too, a buffer at a time.
+//
+// The block grows by half whenever it is full; where that much memory
+// cannot be had, by half of that, and so on down to one character, so that
+// the last step takes what is left.  The whole line costs O(n) copying, at
+// most one and a half times its length in memory where the C library grows
+// the block in place (else two and a half at the moment of a move), and a
+// constant depth of stack, whatever its length.  A block that cannot grow
+// by a single character raises the storage error; nothing is then
 // assigned.
 //
 // The line ends at a line feed, which is taken and dropped, or at the end
@@ -42,13 +52,26 @@ public:
 
     // Takes the characters of Stream up to the next line feed or the end
     // of input, and answers which of the two (or a failed read) stopped it.
+    // What the stream's buffer holds is copied; once it is empty the rest
+    // is read straight into the block where the C library allows, the
+    // block grown first when it is full (if it cannot grow, the buffer's
+    // way is taken, which raises only when it has a character to store).
     int Read_Line(FILE* stream) {
         for (;;) {
+            if (length_ == capacity_) Grow();
+            size_t count;
+            if (Read_Straight(stream, data_ + length_, capacity_ - length_, count)) {
+                if (count == 0) return EOF;
+                length_ += count;
+                if (data_[length_ - 1] != '\n') continue;
+                --length_;
+                return '\n';
+            }
             size_t available;
             const char* data = Buffered(stream, available);
             if (data == nullptr) return EOF;
             const char* end = static_cast<const char*>(memchr(data, '\n', available));
-            size_t count = end == nullptr ? available : static_cast<size_t>(end - data);
+            count = end == nullptr ? available : static_cast<size_t>(end - data);
             Append(data, count);
             Take(stream, end == nullptr ? count : count + 1);
             if (end != nullptr) return '\n';
@@ -69,23 +92,29 @@ public:
 
 private:
     void Append(const char* text, size_t length) {
-        while (capacity_ - length_ < length) Grow();
+        while (capacity_ - length_ < length)
+            if (!Grow()) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
         memcpy(data_ + length_, text, length);
         length_ += length;
     }
 
-    void Grow() {
+    // Grows the block by half of what it holds; where that much cannot be
+    // had, by half of that, and so on down to a single character, so that
+    // the last step takes what is left.  False, the block as it was, when
+    // not even that can be had.
+    bool Grow() {
+        size_t step = capacity_ / 2;
         const size_t most = static_cast<size_t>(-1);
-        if (capacity_ > most / 3 * 2) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
-        size_t grown = capacity_ + capacity_ / 2;
-        if (heap_ == nullptr) {
-            heap_ = static_cast<char*>(Allocate(grown));
-            memcpy(heap_, chunk_, length_);
-        } else {
-            heap_ = static_cast<char*>(Reallocate(heap_, grown));
+        if (step > most - capacity_) step = most - capacity_;
+        for (; step != 0; step /= 2) {
+            char* grown = static_cast<char*>(Try_Reallocate(heap_, capacity_ + step));
+            if (grown == nullptr) continue;
+            if (heap_ == nullptr) memcpy(grown, chunk_, length_);
+            heap_ = data_ = grown;
+            capacity_ += step;
+            return true;
         }
-        data_ = heap_;
-        capacity_ = grown;
+        return false;
     }
 
     char chunk_[Chunk_Size];
