@@ -43,7 +43,9 @@ void Run_Interactive() {
 
 // The hand-over text: Command up to its first NUL, then a NUL.  The
 // command reads standard input from just after the line that holds it.
-void Run_Command(const char* text, size_t length) {
+// Never inlined: the search for commands that finds none, the common case,
+// then needs no frame of its own.
+[[gnu::noinline]] void Run_Command(const char* text, size_t length) {
     const char* nul = static_cast<const char*>(memchr(text, '\0', length));
     size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
     char* command = static_cast<char*>(Allocate(cut + 1));

@@ -51,11 +51,15 @@ bool Read_Straight(FILE* stream, char* room, size_t size, size_t& count) {
 // An unbuffered stream is written straight to its descriptor: with no
 // buffer the stream holds nothing that could come out of order, and the C
 // library's way through its buffer logic costs more than the system call
-// itself for a text as short as the prompt.
+// itself for a text as short as the prompt.  The first write, which as a
+// rule takes the whole text, is made before the loop that finishes a
+// short one.
 size_t Write_Text(FILE* stream, int descriptor, bool unbuffered, const char* text,
                   size_t length) {
     if (!unbuffered) return fwrite(text, 1, length, stream);
-    size_t done = 0;
+    ssize_t first = write(descriptor, text, length);
+    if (first <= 0) return 0;
+    size_t done = static_cast<size_t>(first);
     while (done < length) {
         ssize_t taken = write(descriptor, text + done, length - done);
         if (taken <= 0) break;

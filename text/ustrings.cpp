@@ -143,19 +143,22 @@ bool Took_Whole_Line(FILE* stream, bool regular_file, Unbounded_String& item) {
     const char* data = Buffered(stream, available);
     if (data == nullptr) return false;
     const char* end = static_cast<const char*>(memchr(data, '\n', available));
-    if (end == nullptr || (regular_file && end + 1 == data + available)) return false;
-    size_t count = static_cast<size_t>(end - data);
+    if (end == nullptr) return false;
+    size_t count = static_cast<size_t>(end - data), taken = count + 1;
+    if (regular_file) {
+        if (taken == available) return false;
+        if (end[1] == '\f') ++taken;
+    }
     item.Assign(data, count);
-    Take(stream, count + (regular_file && end[1] == '\f' ? 2 : 1));
+    Take(stream, taken);
     return true;
 }
 
-}  // namespace
-
-void Get_Line(Text_File& file, Unbounded_String& item) {
-    Check_Mode(file, File_Mode::In_File);
+// Any line that Took_Whole_Line did not take.  Apart, and never inlined,
+// so that the common short line pays nothing for the frame that the
+// line's buffer on the stack needs, nor for the guard of its stack.
+[[gnu::noinline]] void Gather_Line(const Text_File& file, Unbounded_String& item) {
     FILE* stream = file.Stream;
-    if (Took_Whole_Line(stream, file.Regular_File, item)) return;
     Line_Buffer line;
     if (line.Read_Line(stream) == '\n') {
         if (file.Regular_File) Skip_Page_Mark(stream);
@@ -164,6 +167,13 @@ void Get_Line(Text_File& file, Unbounded_String& item) {
         if (line.Length() == 0) TERN_RAISE_HERE(Error_Kind::End_Of_Input);
     }
     line.Move_To(item);
+}
+
+}  // namespace
+
+void Get_Line(Text_File& file, Unbounded_String& item) {
+    Check_Mode(file, File_Mode::In_File);
+    if (!Took_Whole_Line(file.Stream, file.Regular_File, item)) Gather_Line(file, item);
 }
 
 void Get_Line(Unbounded_String& item) { Get_Line(Standard_Input(), item); }
