@@ -93,7 +93,7 @@ public:
 private:
     void Append(const char* text, size_t length) {
         while (capacity_ - length_ < length)
-            if (!Grow()) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+            if (!Grow()) Heap_Exhausted();
         memcpy(data_ + length_, text, length);
         length_ += length;
     }
