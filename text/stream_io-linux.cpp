@@ -28,10 +28,14 @@ void Take(FILE* stream, size_t count) { stream->_IO_read_ptr += count; }
 // what the buffer itself holds, so that whatever follows the line feed
 // fits back into the buffer.  Its read pointers are set before the rest
 // is moved, so that the fault path's hand-over never counts Room's bytes.
+size_t Straight_Size(FILE* stream) {
+    return static_cast<size_t>(stream->_IO_buf_end - stream->_IO_buf_base);
+}
+
 bool Read_Straight(FILE* stream, char* room, size_t size, size_t& count) {
     char* base = stream->_IO_buf_base;
     char* end = stream->_IO_buf_end;
-    if (size == 0 || base == nullptr || stream->_IO_read_ptr < stream->_IO_read_end) return false;
+    if (stream->_IO_read_ptr < stream->_IO_read_end) return false;
     size_t most = static_cast<size_t>(end - base);
     stream->_IO_buf_base = room;
     stream->_IO_buf_end = room + (size < most ? size : most);

@@ -45,6 +45,8 @@ void Take(FILE* stream, size_t count) {
 // with a line feed goes through msvcrt, which writes it as CR LF.
 // Every read goes through the buffer: the shared input refills it itself,
 // folding as msvcrt does.
+size_t Straight_Size(FILE*) { return 0; }
+
 bool Read_Straight(FILE*, char*, size_t, size_t&) { return false; }
 
 size_t Write_Text(FILE* stream, int descriptor, bool unbuffered, const char* text,

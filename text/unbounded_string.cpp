@@ -9,22 +9,24 @@ namespace {
 
 // Copies Length characters; a text of up to 16, such as most lines a
 // shell reads, in line as two words that may overlap, since the call to
-// memcpy costs more than the copy itself at that length.
+// memcpy costs more than the copy itself at that length.  The words go
+// through the compiler's own memcpy, which a build without the C
+// library's built-in functions (DOS) still expands in line.
 inline void Copy(char* to, const char* from, size_t length) {
     if (length > 16) {
         memcpy(to, from, length);
     } else if (length >= 8) {
         unsigned long long first, last;
-        memcpy(&first, from, 8);
-        memcpy(&last, from + length - 8, 8);
-        memcpy(to, &first, 8);
-        memcpy(to + length - 8, &last, 8);
+        __builtin_memcpy(&first, from, 8);
+        __builtin_memcpy(&last, from + length - 8, 8);
+        __builtin_memcpy(to, &first, 8);
+        __builtin_memcpy(to + length - 8, &last, 8);
     } else if (length >= 4) {
         unsigned int first, last;
-        memcpy(&first, from, 4);
-        memcpy(&last, from + length - 4, 4);
-        memcpy(to, &first, 4);
-        memcpy(to + length - 4, &last, 4);
+        __builtin_memcpy(&first, from, 4);
+        __builtin_memcpy(&last, from + length - 4, 4);
+        __builtin_memcpy(to, &first, 4);
+        __builtin_memcpy(to + length - 4, &last, 4);
     } else {
         for (size_t i = 0; i < length; ++i) to[i] = from[i];
     }

@@ -52,15 +52,19 @@ public:
 
     // Takes the characters of Stream up to the next line feed or the end
     // of input, and answers which of the two (or a failed read) stopped it.
-    // What the stream's buffer holds is copied; once it is empty the rest
-    // is read straight into the block where the C library allows, the
-    // block grown first when it is full (if it cannot grow, the buffer's
-    // way is taken, which raises only when it has a character to store).
+    // What the stream's buffer holds is copied.  Once the line is as long
+    // as a straight read, the rest is read straight into the block where
+    // the C library allows, the block grown first to hold a whole read (if
+    // it cannot grow so far, the buffer's way is taken, which raises only
+    // when it has a character to store).  A shorter line never goes
+    // straight: a read of a buffer's worth for it would bring back mostly
+    // the lines after it, to be copied back into the buffer.
     int Read_Line(FILE* stream) {
+        const size_t straight = Straight_Size(stream);
         for (;;) {
-            if (length_ == capacity_) Grow();
             size_t count;
-            if (Read_Straight(stream, data_ + length_, capacity_ - length_, count)) {
+            if (straight != 0 && length_ >= straight && Room_For(straight) &&
+                Read_Straight(stream, data_ + length_, capacity_ - length_, count)) {
                 if (count == 0) return EOF;
                 length_ += count;
                 if (data_[length_ - 1] != '\n') continue;
@@ -93,28 +97,36 @@ public:
 private:
     void Append(const char* text, size_t length) {
         while (capacity_ - length_ < length)
-            if (!Grow()) Heap_Exhausted();
+            if (!Grow(1)) Heap_Exhausted();
         memcpy(data_ + length_, text, length);
         length_ += length;
     }
 
-    // Grows the block by half of what it holds; where that much cannot be
-    // had, by half of that, and so on down to a single character, so that
-    // the last step takes what is left.  False, the block as it was, when
-    // not even that can be had.
-    bool Grow() {
-        size_t step = capacity_ / 2;
+    // True when the block has room for Count more characters, grown for
+    // them if need be.
+    bool Room_For(size_t count) {
+        return capacity_ - length_ >= count || Grow(count - (capacity_ - length_));
+    }
+
+    // Grows the block by half of what it holds, or by Least characters
+    // where that is more; where that much cannot be had, by half of the
+    // step, and so on down to Least, so that the last step takes what is
+    // left.  False, the block as it was, when not even Least can be had.
+    bool Grow(size_t least) {
         const size_t most = static_cast<size_t>(-1);
+        if (least > most - capacity_) return false;
+        size_t step = capacity_ / 2 < least ? least : capacity_ / 2;
         if (step > most - capacity_) step = most - capacity_;
-        for (; step != 0; step /= 2) {
+        for (;; step = step / 2 < least ? least : step / 2) {
             char* grown = static_cast<char*>(Try_Reallocate(heap_, capacity_ + step));
-            if (grown == nullptr) continue;
-            if (heap_ == nullptr) memcpy(grown, chunk_, length_);
-            heap_ = data_ = grown;
-            capacity_ += step;
-            return true;
+            if (grown != nullptr) {
+                if (heap_ == nullptr) memcpy(grown, chunk_, length_);
+                heap_ = data_ = grown;
+                capacity_ += step;
+                return true;
+            }
+            if (step == least) return false;
         }
-        return false;
     }
 
     char chunk_[Chunk_Size];

@@ -67,15 +67,15 @@ TEST_P(Both_Kinds, NulsAtEveryBufferBoundaryAreKept) {
     }
 }
 
-// A line longer than the stream's buffer (4096 bytes for these files) is
-// read past that buffer, straight into the line's own block: the bytes that
-// the last read brought beyond the line feed must stay the stream's, a
-// page mark right after it and the lines after it, whether the line ends
-// inside a read, at its last byte or where the block is exactly full
-// (1024 growing by half: 5184, 7776).  (Two lines must fit the pipe.)
+// Once a line is as long as the stream's buffer (4096 bytes for these
+// files) the rest of it is read past that buffer, straight into the line's
+// own block, a buffer's worth at a time: the bytes that the last read
+// brought beyond the line feed must stay the stream's, a page mark right
+// after it and the lines after it, whether the line ends inside a read or
+// at its last byte, and just short of the length that goes straight.
+// (Two lines must fit the pipe.)
 TEST_P(Both_Kinds, WhatFollowsALongLineIsLeftToTheStream) {
-    for (size_t length : {4095u, 4096u, 4097u, 5183u, 5184u, 5185u, 7776u, 8191u, 8192u,
-                          12289u, 50000u}) {
+    for (size_t length : {4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12287u, 12288u, 50000u}) {
         std::string line;
         for (size_t i = 0; i < length; ++i) line.push_back(static_cast<char>('a' + i % 26));
         auto lines = All_Lines(GetParam(), line + "\n\fnext\nlast");
