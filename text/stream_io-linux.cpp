@@ -22,15 +22,16 @@ const char* Buffered(FILE* stream, size_t& length) {
 
 void Take(FILE* stream, size_t count) { stream->_IO_read_ptr += count; }
 
+size_t Straight_Size(FILE* stream) {
+    return static_cast<size_t>(stream->_IO_buf_end - stream->_IO_buf_base);
+}
+
 // The stream lends Room its place as the buffer for one refill: getc has
 // the C library make its own read (through the cookie of a shared input
 // too, whose sharing then sees every byte as before) into Room, at most
 // what the buffer itself holds, so that whatever follows the line feed
 // fits back into the buffer.  Its read pointers are set before the rest
 // is moved, so that the fault path's hand-over never counts Room's bytes.
-size_t Straight_Size(FILE* stream) {
-    return static_cast<size_t>(stream->_IO_buf_end - stream->_IO_buf_base);
-}
 
 bool Read_Straight(FILE* stream, char* room, size_t size, size_t& count) {
     char* base = stream->_IO_buf_base;

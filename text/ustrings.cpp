@@ -5,15 +5,17 @@
 // straight into the receiving string: one copy, and no allocation when the
 // string's block already fits.  Any other line is gathered in a block of
 // its own, its first 1024 characters in a buffer on the stack, then on the
-// heap.  What the stream's buffer holds of it is copied there; the rest is
-// read straight into the block where the C library allows (glibc), at most
-// a buffer's worth per read, and what the last read brought beyond the
-// line feed goes back into the stream's buffer.  So each character of a
-// long line is copied once, by the system, into the block that the
-// receiving string then takes over.  Elsewhere the rest comes through the
-// stream's buffer too, a buffer at a time.
+// heap.  What the stream's buffer holds of it is copied there.  Once the
+// line is as long as that buffer, the rest is read straight into the
+// block where the C library allows (glibc), a buffer's worth per read,
+// and what the last read brought beyond the line feed goes back into the
+// stream's buffer.  So each character of a long line but the first
+// buffer's worth is copied once, by the system, into the block that the
+// receiving string then takes over.  Elsewhere, and for a shorter line,
+// the rest comes through the stream's buffer too, a buffer at a time.
 //
-// The block grows by half whenever it is full; where that much memory
+// The block grows by half whenever it is full (before a straight read, by
+// as much as the read needs where that is more); where that much memory
 // cannot be had, by half of that, and so on down to one character, so that
 // the last step takes what is left.  The whole line costs O(n) copying, at
 // most one and a half times its length in memory where the C library grows
