@@ -266,3 +266,7 @@ void Hand_Over_Input(FILE* stream) {
     shared.known = shared.ended = shared.ctrl_z = false;
     Empty_Buffer(stream);
 }
+
+// Nothing is moved before a prompt yet: the input lags behind by what the
+// stream holds until the next command or the end.
+void Catch_Up_Input(FILE*) {}

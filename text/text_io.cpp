@@ -39,6 +39,8 @@ void Close(Text_File& file) {
 
 void Hand_Over(Text_File& file) { Hand_Over_Input(file.Stream); }
 
+void Catch_Up(Text_File& file) { Catch_Up_Input(file.Stream); }
+
 void Check_Mode(const Text_File& file, File_Mode mode) {
     if (!file.Is_Open) TERN_RAISE_HERE(Error_Kind::Status);
     if (file.Mode != mode) TERN_RAISE_HERE(Error_Kind::Mode);
