@@ -30,10 +30,15 @@
 // - Anything else (a character device, a regular file that cannot be
 //   sought): one byte per read.
 //
-// For the first three the input's position lags behind the end of what
-// the stream was given (`ahead` bytes); the position is moved up to the
-// first byte unread at the next refill, before each command and, where a
-// prompt can block or fail, before each prompt.
+// For the first three the input's position is moved to the first byte
+// unread before each command and, where the prompt's write can wait or
+// end the program (see Can_Stop_Writer), before each prompt too, at the
+// cost of a system call per line: an end by a signal's default action,
+// which nothing can hand over, then finds the input after the last line
+// read, or at most that line behind when the signal lands between the
+// read and the next prompt.  A file is read on from the end of what the
+// stream was given; from a pipe or socket what was used is consumed at
+// the next refill.
 //
 // A read that fails with EAGAIN because a command left the descriptor
 // non-blocking clears O_NONBLOCK and reads again; every other failure is
@@ -44,6 +49,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -72,6 +78,10 @@ struct Shared {
     // The end of what the stream was given lies this far past the input's
     // position: bytes looked at but not consumed, or read and then set back.
     size_t ahead = 0;
+    // A file: the offset of the end of what the stream was given (-1:
+    // wherever a command left the input, found at the next read), and the
+    // offset that the input is known to be at (-1: not known).
+    off_t end = -1, position = -1;
     int ahead_read = -1, ahead_write = -1;  // the private pipe
     int null_device = -1;  // where the consumed bytes go; -1: the private pipe
     bool prompt_can_stop = false;  // standard output can block or fail
@@ -99,11 +109,17 @@ Kind Kind_Of(int descriptor) {
     return Kind::Bytewise;
 }
 
-// A write to a character device other than a terminal (/dev/null) neither
-// waits nor raises a signal; to anything else it may do either.
+// Whether a write to Descriptor can wait (a pipe, a socket, a terminal)
+// or end the program by a signal (those, and a file under a size limit).
+// To a file or a device that is no terminal (/dev/null) a write fails at
+// worst, which the report hands over as any other error does.
 bool Can_Stop_Writer(int descriptor) {
     struct stat status;
-    return isatty(descriptor) || fstat(descriptor, &status) != 0 || !S_ISCHR(status.st_mode);
+    struct rlimit limit;
+    if (isatty(descriptor) || fstat(descriptor, &status) != 0) return true;
+    if (S_ISCHR(status.st_mode)) return false;
+    if (!S_ISREG(status.st_mode)) return true;
+    return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
 }
 
 // True when it cleared O_NONBLOCK, which a command may have left set.
@@ -149,37 +165,55 @@ ssize_t Consume_Pipe(size_t count) {
     return done;
 }
 
-// Consumes Count bytes that the input still holds and the shell has used.
-bool Consume(size_t count) {
-    while (count > 0) {
-        size_t part = count < Block_Size ? count : Block_Size;
-        ssize_t done = shared.kind == Kind::Pipe ? Consume_Pipe(part)
-                                                 : recv(shared.descriptor, scratch, part, 0);
-        if (done <= 0) return false;
-        count -= static_cast<size_t>(done);
+// Consumes up to Count bytes that the input still holds and the shell has
+// used, and answers how many it consumed.
+size_t Consume(size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        size_t part = count - done < Block_Size ? count - done : Block_Size;
+        ssize_t got = shared.kind == Kind::Pipe ? Consume_Pipe(part)
+                                                : recv(shared.descriptor, scratch, part, 0);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
     }
-    return true;
+    return done;
 }
 
-// Moves the input's position to the first byte of the stream's buffer
-// that is still Unread, and answers whether it did.  The fault signals
-// wait meanwhile: a fault's report hands the input over too, and must
-// find the position and `ahead` in step.  System calls alone, so that the
-// fault path may call it.
+// Moves the input's position to the first byte of the stream's buffer that
+// is still Unread, and answers whether it did.  A file is set to that byte
+// by its offset, which a second try finds done.  What a pipe or socket
+// still holds of the used bytes is counted before they are consumed: a
+// fault's report landing meanwhile then leaves them there rather than
+// consuming them twice.  System calls alone, so that the fault path may
+// call it.
 bool Catch_Up_To(size_t unread) {
-    if (shared.ahead == unread) return true;
+    if (shared.kind == Kind::Seekable) {
+        if (shared.end == -1) return true;  // nothing read since the last command
+        off_t target = shared.end - static_cast<off_t>(unread);
+        if (shared.position == target) return true;
+        if (lseek(shared.descriptor, target, SEEK_SET) == -1) return false;
+        shared.position = target;
+        return true;
+    }
+    size_t was = shared.ahead;
+    if (was <= unread) return was == unread;
+    shared.ahead = unread;
+    size_t done = Consume(was - unread);
+    shared.ahead = was - done;
+    return shared.ahead == unread;
+}
+
+// Runs Call with the fault signals waiting: where a move can span more
+// than a line (at a refill, at a hand-over), a fault's report must not
+// find the position and the counts out of step.
+template <typename Call>
+bool With_Faults_Held(Call call) {
     static const int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
     sigset_t faults, before;
     sigemptyset(&faults);
     for (int fault : fault_signals) sigaddset(&faults, fault);
     sigprocmask(SIG_BLOCK, &faults, &before);
-    bool done;
-    if (shared.kind == Kind::Seekable)
-        done = lseek(shared.descriptor, static_cast<off_t>(shared.ahead) -
-                                            static_cast<off_t>(unread), SEEK_CUR) != -1;
-    else
-        done = shared.ahead > unread && Consume(shared.ahead - unread);
-    if (done) shared.ahead = unread;
+    bool done = call();
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return done;
 }
@@ -251,6 +285,21 @@ ssize_t Read_Descriptor(char* buffer, size_t size) {
     return Blocking([=] { return read(shared.descriptor, buffer, size); });
 }
 
+// Reads on from the end of what the stream was given, where the position
+// was set back before a prompt, and from where a command left it after a
+// hand-over.
+ssize_t Read_File(char* buffer, size_t size) {
+    if (shared.end == -1) {
+        shared.end = lseek(shared.descriptor, 0, SEEK_CUR);
+        if (shared.end == -1) return -1;
+    }
+    shared.position = -1;  // until the read is counted
+    ssize_t got = Read_Descriptor(buffer, size);
+    if (got > 0) shared.end += got;
+    if (got >= 0) shared.position = shared.end;
+    return got;
+}
+
 // A line per read in canonical mode; else a byte, which is all that may be
 // taken without taking what a later command should read.
 ssize_t Read_Terminal(char* buffer, size_t size) {
@@ -263,7 +312,7 @@ ssize_t Read_Terminal(char* buffer, size_t size) {
 // refuses it, and then the kind after it is tried.
 ssize_t Read_As(Kind kind, char* buffer, size_t size) {
     switch (kind) {
-        case Kind::Seekable: return Read_Descriptor(buffer, size);
+        case Kind::Seekable: return Read_File(buffer, size);
         case Kind::Pipe: return Look_Into_Pipe(buffer, size);
         case Kind::Stream_Socket: return Look_Into_Socket(buffer, size);
         case Kind::Terminal: return Read_Terminal(buffer, size);
@@ -290,7 +339,7 @@ bool Has_Fallback(Kind kind) {
 // set back before is passed first, so that the input's position is at the
 // first byte that the stream has not had.
 ssize_t Read(void*, char* buffer, size_t size) {
-    if (!Catch_Up_To(0)) return -1;
+    if (!With_Faults_Held([] { return Catch_Up_To(0); })) return -1;
     for (;;) {
         ssize_t got = Read_As(shared.kind, buffer, size);
         if (got == -1 && errno == EINVAL && Has_Fallback(shared.kind)) {
@@ -335,9 +384,14 @@ FILE* Share_Input(FILE*, int descriptor) {
 void Hand_Over_Input(FILE* stream) {
     if (stream == nullptr || stream != shared.stream) return;
     clearerr_unlocked(stream);
-    if (!Gives_Back(shared.kind) || !Catch_Up_To(Unread(stream))) return;
-    shared.ahead = 0;
-    stream->_IO_read_end = stream->_IO_read_ptr;
+    if (!Gives_Back(shared.kind)) return;
+    With_Faults_Held([=] {
+        if (!Catch_Up_To(Unread(stream))) return false;
+        shared.ahead = 0;
+        shared.end = shared.position = -1;
+        stream->_IO_read_end = stream->_IO_read_ptr;
+        return true;
+    });
 }
 
 // A terminal's end of file ends only the line it ended: it is forgotten

@@ -35,3 +35,17 @@ add_test(NAME fault-path
         --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_faulting_write>
         ${TERN_RUNNER_OPTIONS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/fault_cases.txt)
+
+# tern with a fault signal sent from outside at the first move of standard
+# input, before or after the system call (faulting_move.cpp).
+foreach(when before after)
+  tern_add_program(tern_fault_${when}_move ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
+      injection/faulting_move.cpp)
+  target_link_options(tern_fault_${when}_move PRIVATE -Wl,--wrap=lseek64,--wrap=splice,--wrap=recv)
+  add_test(NAME fault-${when}-move
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+          --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_fault_${when}_move>
+          ${TERN_RUNNER_OPTIONS}
+          --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/move_cases.txt)
+endforeach()
+target_compile_definitions(tern_fault_before_move PRIVATE FAULT_BEFORE_MOVE)
