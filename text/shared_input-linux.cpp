@@ -84,7 +84,9 @@ struct Shared {
     off_t end = -1, position = -1;
     int ahead_read = -1, ahead_write = -1;  // the private pipe
     int null_device = -1;  // where the consumed bytes go; -1: the private pipe
-    bool prompt_can_stop = false;  // standard output can block or fail
+    // Something to do before each prompt: a terminal's end of file to
+    // forget, or the input's position to catch up.
+    bool at_prompt = false;
     Held_Message held;
 };
 
@@ -372,7 +374,8 @@ FILE* Share_Input(FILE*, int descriptor) {
     shared.stream = stream;
     shared.descriptor = descriptor;
     shared.kind = Kind_Of(descriptor);
-    shared.prompt_can_stop = Can_Stop_Writer(1);
+    shared.at_prompt = shared.kind == Kind::Terminal ||
+                       (Gives_Back(shared.kind) && Can_Stop_Writer(1));
     return stream;
 }
 
@@ -397,7 +400,9 @@ void Hand_Over_Input(FILE* stream) {
 // A terminal's end of file ends only the line it ended: it is forgotten
 // before the next prompt as it is before a command.
 void Catch_Up_Input(FILE* stream) {
-    if (stream == nullptr || stream != shared.stream) return;
-    if (shared.kind == Kind::Terminal) clearerr_unlocked(stream);
-    if (shared.prompt_can_stop && Gives_Back(shared.kind)) Catch_Up_To(Unread(stream));
+    if (!shared.at_prompt || stream != shared.stream) return;
+    if (shared.kind == Kind::Terminal)
+        clearerr_unlocked(stream);
+    else
+        Catch_Up_To(Unread(stream));
 }
