@@ -21,3 +21,6 @@ void Hand_Over_Input(FILE* stream) {
 
 // The runtime's position is the stream's own: nothing lags behind.
 void Catch_Up_Input(FILE*) {}
+
+// A file on DOS can always be set back.
+bool Can_Give_Back_Input(FILE* stream) { return stream != nullptr && stream == shared; }

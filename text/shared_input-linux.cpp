@@ -397,6 +397,12 @@ void Hand_Over_Input(FILE* stream) {
     });
 }
 
+// Not for a regular file that cannot be sought (a FUSE file system's
+// non-seekable files), read a byte at a time.
+bool Can_Give_Back_Input(FILE* stream) {
+    return stream != nullptr && stream == shared.stream && Gives_Back(shared.kind);
+}
+
 // A terminal's end of file ends only the line it ended: it is forgotten
 // before the next prompt as it is before a command.
 void Catch_Up_Input(FILE* stream) {

@@ -37,4 +37,10 @@ void Hand_Over_Input(FILE* stream);
 // not answer.
 void Catch_Up_Input(FILE* stream);
 
+// Whether a character that the text layer took beyond what it used (the
+// look for a page mark after a line end) can be given back at the
+// hand-over; false for a stream that Share_Input did not answer.  Where it
+// cannot, the reader must not look.
+bool Can_Give_Back_Input(FILE* stream);
+
 #endif

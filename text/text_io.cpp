@@ -69,6 +69,11 @@ void Open_Standard_Files() {
     setvbuf(stdout, nullptr, _IONBF, 0);
     setvbuf(stderr, nullptr, _IONBF, 0);
     Open(standard_input, Share_Input(stdin, 0), 0, File_Mode::In_File);
+    // A page mark is looked for only where the character looked at can be
+    // given back to a command: standard input counts as a regular file
+    // only then.
+    standard_input.Regular_File = standard_input.Regular_File &&
+                                  Can_Give_Back_Input(standard_input.Stream);
     Open(standard_output, stdout, 1, File_Mode::Out_File);
     Open(standard_error, stderr, 2, File_Mode::Out_File);
     standard_output.Unbuffered = standard_error.Unbuffered = true;

@@ -49,3 +49,14 @@ foreach(when before after)
           --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/move_cases.txt)
 endforeach()
 target_compile_definitions(tern_fault_before_move PRIVATE FAULT_BEFORE_MOVE)
+
+# tern over standard input that cannot be sought though fstat calls it a
+# regular file (unseekable_input.cpp).
+tern_add_program(tern_unseekable_input ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
+    injection/unseekable_input.cpp)
+target_link_options(tern_unseekable_input PRIVATE -Wl,--wrap=lseek64)
+add_test(NAME unseekable-input
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_unseekable_input>
+        ${TERN_RUNNER_OPTIONS}
+        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/unseekable_cases.txt)
