@@ -219,6 +219,8 @@ def _standard_output(setup, folder, opened):
     target = subprocess.PIPE
     if "stdout-full" in setup:
         target = os.open("/dev/full", os.O_WRONLY)
+    elif "stdout-null" in setup:
+        target = os.open("/dev/null", os.O_WRONLY)
     elif "stdout-broken" in setup:
         # A pipe whose reader is gone before the child starts.
         reader, target = os.pipe()

@@ -60,3 +60,13 @@ add_test(NAME unseekable-input
         --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_unseekable_input>
         ${TERN_RUNNER_OPTIONS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/unseekable_cases.txt)
+
+# tern ended by a signal's default action at a prompt (signal_at_prompt.cpp).
+tern_add_program(tern_signal_at_prompt ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
+    injection/signal_at_prompt.cpp)
+target_link_options(tern_signal_at_prompt PRIVATE -Wl,--wrap=write)
+add_test(NAME signal-at-prompt
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_signal_at_prompt>
+        ${TERN_RUNNER_OPTIONS}
+        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/signal_cases.txt)
