@@ -181,6 +181,15 @@ size_t Consume(size_t count) {
     return done;
 }
 
+// Whether the input's position is already at the first byte of the
+// stream's buffer that is still Unread (or nothing was read since the last
+// command).
+bool In_Step(size_t unread) {
+    if (shared.kind == Kind::Seekable)
+        return shared.end == -1 || shared.position == shared.end - static_cast<off_t>(unread);
+    return shared.ahead <= unread;
+}
+
 // Moves the input's position to the first byte of the stream's buffer that
 // is still Unread, and answers whether it did.  A file is set to that byte
 // by its offset, which a second try finds done.  What a pipe or socket
@@ -189,33 +198,32 @@ size_t Consume(size_t count) {
 // consuming them twice.  System calls alone, so that the fault path may
 // call it.
 bool Catch_Up_To(size_t unread) {
+    if (In_Step(unread)) return true;
     if (shared.kind == Kind::Seekable) {
-        if (shared.end == -1) return true;  // nothing read since the last command
         off_t target = shared.end - static_cast<off_t>(unread);
-        if (shared.position == target) return true;
         if (lseek(shared.descriptor, target, SEEK_SET) == -1) return false;
         shared.position = target;
         return true;
     }
     size_t was = shared.ahead;
-    if (was <= unread) return was == unread;
     shared.ahead = unread;
     size_t done = Consume(was - unread);
     shared.ahead = was - done;
     return shared.ahead == unread;
 }
 
-// Runs Call with the fault signals waiting: where a move can span more
-// than a line (at a refill, at a hand-over), a fault's report must not
-// find the position and the counts out of step.
-template <typename Call>
-bool With_Faults_Held(Call call) {
+// The same with the fault signals waiting: where a move can span more than
+// a line (at a refill, at a hand-over), a fault's report must not find the
+// position and the counts out of step.  Nothing is blocked where nothing
+// moves, which spares a read of one byte two system calls.
+bool Catch_Up_Held(size_t unread) {
+    if (In_Step(unread)) return true;
     static const int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
     sigset_t faults, before;
     sigemptyset(&faults);
     for (int fault : fault_signals) sigaddset(&faults, fault);
     sigprocmask(SIG_BLOCK, &faults, &before);
-    bool done = call();
+    bool done = Catch_Up_To(unread);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return done;
 }
@@ -341,7 +349,7 @@ bool Has_Fallback(Kind kind) {
 // set back before is passed first, so that the input's position is at the
 // first byte that the stream has not had.
 ssize_t Read(void*, char* buffer, size_t size) {
-    if (!With_Faults_Held([] { return Catch_Up_To(0); })) return -1;
+    if (!Catch_Up_Held(0)) return -1;
     for (;;) {
         ssize_t got = Read_As(shared.kind, buffer, size);
         if (got == -1 && errno == EINVAL && Has_Fallback(shared.kind)) {
@@ -387,14 +395,10 @@ FILE* Share_Input(FILE*, int descriptor) {
 void Hand_Over_Input(FILE* stream) {
     if (stream == nullptr || stream != shared.stream) return;
     clearerr_unlocked(stream);
-    if (!Gives_Back(shared.kind)) return;
-    With_Faults_Held([=] {
-        if (!Catch_Up_To(Unread(stream))) return false;
-        shared.ahead = 0;
-        shared.end = shared.position = -1;
-        stream->_IO_read_end = stream->_IO_read_ptr;
-        return true;
-    });
+    if (!Gives_Back(shared.kind) || !Catch_Up_Held(Unread(stream))) return;
+    shared.ahead = 0;
+    shared.end = shared.position = -1;
+    stream->_IO_read_end = stream->_IO_read_ptr;
 }
 
 // Not for a regular file that cannot be sought (a FUSE file system's
