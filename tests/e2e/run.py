@@ -213,6 +213,12 @@ def _argv(setup, system, command, args, feeder):
     return command + args
 
 
+def _to_a_file(setup):
+    """Whether the setup makes standard output a file in the case's folder."""
+    return "stdout-file" in setup or any(w.startswith(("stdout-room=", "stdout-fsize="))
+                                         for w in setup)
+
+
 def _standard_output(setup, folder, opened):
     """Where the program's standard output goes: a pipe, or what the setup
     names, opened here and put on Opened."""
@@ -225,7 +231,7 @@ def _standard_output(setup, folder, opened):
         # A pipe whose reader is gone before the child starts.
         reader, target = os.pipe()
         os.close(reader)
-    elif any(w.startswith(("stdout-room=", "stdout-fsize=")) for w in setup):
+    elif _to_a_file(setup):
         target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
     if target != subprocess.PIPE:
         opened.append(target)
@@ -274,7 +280,7 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
         # at a time and takes the Ctrl-Z it meets, so the table's answer is
         # the feeder's.
         left = None
-    if any(w.startswith(("stdout-room=", "stdout-fsize=")) for w in setup):
+    if _to_a_file(setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode, arch, left)
