@@ -37,6 +37,8 @@ def kept_sections(path):
     in the program, empty ones left out."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
+    if MAP_START not in lines:
+        raise SystemExit(f"{path}: not a map of ld's")
     lines = lines[lines.index(MAP_START) + 1:]
     kept, output, pending = set(), None, None
     for line in lines:
@@ -132,6 +134,8 @@ def unreached(map_path, symbols, patterns, readelf):
     """[(object, section, symbols it defines)] of the kept sections that
     nothing reaches."""
     kept = kept_sections(map_path)
+    if not kept:
+        raise SystemExit(f"{map_path}: no input section read from the map")
     objects = load(kept, os.path.dirname(os.path.abspath(map_path)), readelf)
     defined = {}  # a global symbol: its kept (object, section)
     for name, read in objects.items():
@@ -147,6 +151,8 @@ def unreached(map_path, symbols, patterns, readelf):
 
     work = [defined[symbol] for symbol in symbols if symbol in defined]
     work += [place for place in kept if any(fnmatch.fnmatch(place[1], p) for p in patterns)]
+    if not work:
+        raise SystemExit(f"{map_path}: none of the script's roots is in the program")
     reached = set()
     while work:
         place = work.pop()
