@@ -61,12 +61,21 @@ add_test(NAME unseekable-input
         ${TERN_RUNNER_OPTIONS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/unseekable_cases.txt)
 
-# tern ended by a signal's default action at a prompt (signal_at_prompt.cpp).
-tern_add_program(tern_signal_at_prompt ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
-    injection/signal_at_prompt.cpp)
-target_link_options(tern_signal_at_prompt PRIVATE -Wl,--wrap=write)
+# tern ended by a signal's default action at a prompt (signal_at_prompt.cpp):
+# a SIGTERM, or a broken pipe's SIGPIPE.
+foreach(signal sigterm broken_pipe)
+  tern_add_program(tern_${signal}_at_prompt ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
+      injection/signal_at_prompt.cpp)
+  target_link_options(tern_${signal}_at_prompt PRIVATE -Wl,--wrap=write)
+endforeach()
+target_compile_definitions(tern_broken_pipe_at_prompt PRIVATE BROKEN_PIPE)
 add_test(NAME signal-at-prompt
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_signal_at_prompt>
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_sigterm_at_prompt>
         ${TERN_RUNNER_OPTIONS}
         --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/signal_cases.txt)
+add_test(NAME broken-pipe-at-prompt
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_broken_pipe_at_prompt>
+        ${TERN_RUNNER_OPTIONS}
+        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/broken_pipe_cases.txt)
