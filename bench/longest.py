@@ -4,10 +4,10 @@ the memory it holds for a line.
 The reader's block grows by half from 1024 characters and, where that
 much memory cannot be had, by as much as can (text/ustrings.cpp), so the
 longest line comes close to the memory there is.  Each machine tries, in
-one boot, lines of a rising series of lengths, from 86 % of its memory in
-steps of 2 %, and one just past a step of the growth by half at about half
-the memory, where the block is largest for its line: the longest line is
-the longest read whole, within 2 % of the memory.  LINE.COM (line-dos.asm)
+one boot, lines of a rising series of lengths, from 86 % of its memory to
+all of it in steps of 2 %, and one just past a step of the growth by half
+at about half the memory, where the block is largest for its line: the
+longest line is the longest read whole, within 2 % of the memory.  LINE.COM (line-dos.asm)
 writes each line inside the machine, so that no large file crosses to its
 disk.
 
@@ -29,7 +29,7 @@ COMMAND = "MEMFREE.COM;"
 MEMORIES = (16, 256)
 # The least longest line per memory size, in characters.
 GOALS = {16: 14500000, 256: 240000000}
-FRACTIONS = (0.86, 0.88, 0.90, 0.92, 0.94, 0.96, 0.98)
+FRACTIONS = (0.86, 0.88, 0.90, 0.92, 0.94, 0.96, 0.98, 1.00)  # all of it cannot fit
 
 
 def capacities(most):
