@@ -29,6 +29,8 @@ const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
 // Where the INT 15h hook's block holds the KiB it reports.
 const size_t Hook_Free = 4;               // HOOK_FREE
+// Where its code starts: the offset of the INT 15h vector while it is the hook.
+const uint16_t Hook_Code = 92;            // HOOK_CODE
 const size_t Xms_Handle_Count = 64;       // XMS_HANDLE_COUNT
 const uint32_t Map_Shift = 0x80000000;    // MAP_SHIFT
 const size_t Exception_Count = 32;        // EXCEPTION_COUNT

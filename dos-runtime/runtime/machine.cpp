@@ -15,21 +15,33 @@ const uint32_t One_Mebibyte = 0x100000;
 Bios_Memory bios_memory;
 bool bios_memory_set = false;
 
-// The start-up found Bios_Kilobytes above 1 MiB; nothing is taken yet.
-Bios_Memory& Bios() {
-    if (!bios_memory_set) {
-        bios_memory.Reset(One_Mebibyte, One_Mebibyte + tern_machine_offer.bios_kilobytes * 1024);
-        bios_memory_set = true;
-    }
-    return bios_memory;
-}
-
 // Calls a far routine of the real-mode part of the program.
 Real_Registers Own_Call(const char routine[]) {
     Real_Registers registers{};
     Real_Mode_Far_Call(Real_Mode_Address(routine), registers);
     return registers;
 }
+
+// While INT 15h is the program's own hook, nobody took memory on its
+// answers; once a program that stayed resident hooked it after the hook,
+// what INT 15h answers now, through that program, is what it leaves free.
+uint32_t Others_Leave() {
+    const auto* vectors = static_cast<const volatile uint32_t*>(From_Linear(0));
+    uint32_t hook = static_cast<uint32_t>(tern_int15_segment) << 16 | Hook_Code;
+    if (tern_int15_segment == 0 || vectors[0x15] == hook) return UINT32_MAX;
+    return One_Mebibyte + Own_Call(tern_bios_query).eax * 1024;
+}
+
+// The start-up found Bios_Kilobytes above 1 MiB; nothing is taken yet.
+Bios_Memory& Bios() {
+    if (!bios_memory_set) {
+        bios_memory.Reset(One_Mebibyte, One_Mebibyte + tern_machine_offer.bios_kilobytes * 1024,
+                          Others_Leave);
+        bios_memory_set = true;
+    }
+    return bios_memory;
+}
+
 
 // Tells the INT 15h hook what is left, while it is there.
 void Tell_Hook() {

@@ -94,43 +94,8 @@ start:  xor     ebx, ebx
         mov     ax, 0x4c01
         int     0x21
 
-; Base EAX into the descriptor at BX.
-base:   mov     [bx + 2], ax
-        shr     eax, 16
-        mov     [bx + 4], al
-        mov     [bx + 7], ah
-        ret
-
-hex32:  mov     cx, 8
-.next:  rol     eax, 4
-        push    eax
-        and     al, 15
-        add     al, '0'
-        cmp     al, '9'
-        jbe     .put
-        add     al, 7
-.put:   call    char
-        pop     eax
-        loop    .next
-        ret
-
-char:   push    ax
-        push    dx
-        mov     dl, al
-        mov     ah, 0x02
-        int     0x21
-        pop     dx
-        pop     ax
-        ret
-
 crlf    db      " written", 13, 10, "$"
 nothing db      "no extended memory written", 13, 10, "$"
-align 8
-descriptors:
-        times 16 db 0               ; the null descriptor and the GDT's own
-source  dw      0xffff, 0
-        db      0, 0x93, 0, 0
-target  dw      0xffff, 0
-        db      0, 0x93, 0, 0
-        times 16 db 0               ; the BIOS's code and stack
 entry   times 24 db 0
+
+%include "block_move.inc"
