@@ -13,9 +13,10 @@
 namespace {
 
 const size_t Handle_Count = Xms_Handle_Count;
-// The heap's arena that each block is (or is joined to), and the block's
-// physical end.
+// The heap's arena that each block is (or is joined to), the arena's
+// physical start and the block's physical end.
 void* block_starts[Handle_Count];
+uint32_t arena_physical[Handle_Count];
 uint32_t block_ends[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
@@ -115,6 +116,7 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
         return nullptr;
     }
     block_starts[entry] = From_Linear(linear);
+    arena_physical[entry] = aligned;
     return block_starts[entry];
 }
 
@@ -124,13 +126,15 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
 // A block of XMS 2.0 (without functions 88h and 89h) holds at most 64
 // MiB, so there a larger step takes several.
 void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
-    uint32_t end = 0;
+    uint32_t end = 0, start = 0;
     for (size_t entry = 0; entry < Handle_Count; ++entry)
-        if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena && block_ends[entry] > end)
+        if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena &&
+            block_ends[entry] > end) {
             end = block_ends[entry];
+            start = arena_physical[entry];
+        }
     bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
-    uint32_t start = To_Linear(arena) - (mapped ? Map_Shift : 0);
     if (end == 0 || size > 0xffffffffu - start - 2 * 4096 || size <= held) return nullptr;
     uint32_t wanted = (start + static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
     const size_t Most_Steps = 8;
@@ -151,7 +155,10 @@ void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
         while (count > 0) Release_Entry(taken[--count]);
         return nullptr;
     }
-    for (size_t i = 0; i < count; ++i) block_starts[taken[i]] = arena;
+    for (size_t i = 0; i < count; ++i) {
+        block_starts[taken[i]] = arena;
+        arena_physical[taken[i]] = start;
+    }
     size = usable;
     return arena;
 }

@@ -6,10 +6,10 @@ machine per run (one boot), and the longest lines its memory takes.
                      --tools DIR [--bios-memory] [--host-keeps xms,ems]
                      [--resident-vectors LIST] [--memory MB]
                      [--line BYTES] [--arguments BYTES] [--foreign BYTES]
-                     [--beyond BYTES]
+                     [--beyond BYTES] [--hold KIB]
 
 DIR holds the test programs of tools/ (RESIDENT.COM, INT15.COM,
-CLOBBER.COM, ALLOC15.COM).  Each run of TERN.EXE goes through TESTRUN.EXE, whose
+CLOBBER.COM, ALLOC15.COM, HOLDXMS.COM).  Each run of TERN.EXE goes through TESTRUN.EXE, whose
 measures (free XMS and EMS, AH=88h, A20, the vectors) must be the same
 after it as before (--host-keeps: what a resident DPMI host keeps in its
 pool, as in run_dos.py).
@@ -38,6 +38,8 @@ pool, as in run_dos.py).
   read lines of 1 MB (a DPMI host's pool grown), and on its own: the
   storage error, status 1, and nothing of the line run, where a host
   would grant the block without the memory to back it.
+- With --hold: XMS of KIB KiB held for good (HOLDXMS.COM), so that
+  tern's first blocks lie right after it, then tern in argument mode.
 - With --foreign, on the machines where TERN.EXE takes the BIOS's memory:
   a classic allocator (ALLOC15.COM, which takes the top MiB that E801h
   reports and hooks INT 15h) made resident from tern, then a line of
@@ -64,7 +66,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import run_dos  # noqa: E402
 
-TOOLS = ("RESIDENT.COM", "INT15.COM", "CLOBBER.COM", "ALLOC15.COM")
+TOOLS = ("RESIDENT.COM", "INT15.COM", "CLOBBER.COM", "ALLOC15.COM", "HOLDXMS.COM")
 
 
 def testrun(number, tail, stdin="NUL"):
@@ -171,7 +173,9 @@ def batch(options):
         lines.append(testrun(6, "@HUGE.LST"))
     if options.beyond:
         lines += [testrun(10, "", "I10.TXT"), testrun(11, "", "F10.TXT")]
-    # From here on the machine has programs resident that took memory.
+    # From here on the machine has memory taken for good.
+    if options.hold:
+        lines += [f"HOLDXMS.COM {options.hold} > H.TXT", testrun(12, '"echo small;"')]
     if options.foreign:
         lines += [testrun(8, "", "I8.TXT"), "ALLOC15.COM C > K8.TXT"]
     # Last: from here on the machine has a DPMI host.
@@ -247,6 +251,10 @@ def check(checks, options):
     if options.beyond:
         checks.report(f"a line of {options.beyond} bytes at {options.memory} MiB: more than "
                       f"the memory backs", beyond(checks))
+    if options.hold:
+        held = checks.text("H.TXT").strip()
+        checks.report(f"tern after {options.hold} KiB of XMS held ({held}) at {options.memory} MiB",
+                      checks.run(12, contains="small"))
     if options.foreign:
         checks.report(f"a resident allocator's block, then a line of {options.foreign} bytes "
                       f"at {options.memory} MiB", allocator(checks))
@@ -280,6 +288,7 @@ def main():
     parser.add_argument("--arguments", type=int, default=0)
     parser.add_argument("--foreign", type=int, default=0)
     parser.add_argument("--beyond", type=int, default=0)
+    parser.add_argument("--hold", type=int, default=0)
     options = parser.parse_args()
     where = run_dos.machine(options.machine)
     if where is None:

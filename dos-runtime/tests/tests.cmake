@@ -52,7 +52,7 @@ endforeach()
 # real-mode hooks out once a program has hooked INT 21h or 2Fh after it,
 # so there the resident program leaves the host's vectors changed too.
 set(tern_dos_tools)
-foreach(tool resident int15 clobber alloc15)
+foreach(tool resident int15 clobber alloc15 holdxms)
   string(TOUPPER ${tool} name)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
       COMMAND ${CMAKE_ASM_NASM_COMPILER} -f bin -I${CMAKE_CURRENT_SOURCE_DIR}/tools/
@@ -106,6 +106,11 @@ endwhile()
 # heap must hold without their memory, where tern takes the BIOS's.
 add_test(NAME dos_state_32_plain COMMAND ${tern_state_runner} --machine plain --bios-memory
     --memory 32 --foreign 6000000)
+
+# XMS held up to about 2 GiB, so that the first blocks of the VCPI
+# client lie at 2 GiB, on a machine of 3 GiB.
+add_test(NAME dos_state_3072_vcpi COMMAND ${tern_state_runner} --machine vcpi --memory 3072
+    --hold 2093056)
 
 foreach(machine dosbox-ems v86)
   add_test(NAME dos_${machine}_refusal
