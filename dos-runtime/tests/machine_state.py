@@ -256,8 +256,10 @@ def check(checks, options):
         checks.report(f"tern after {options.hold} KiB of XMS held ({held}) at {options.memory} MiB",
                       checks.run(12, contains="small"))
     if options.foreign:
+        held = "STORAGE_ERROR" not in checks.text("E8.TXT")
         checks.report(f"a resident allocator's block, then a line of {options.foreign} bytes "
-                      f"at {options.memory} MiB", allocator(checks))
+                      f"at {options.memory} MiB ({'read' if held else 'too long'})",
+                      allocator(checks))
         checks.report(f"a DPMI host made resident from tern, a line of {options.foreign} bytes, "
                       f"then tern as its client, at {options.memory} MiB",
                       checks.run(9, contains="after", measures=False))

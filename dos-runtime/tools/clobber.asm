@@ -1,7 +1,8 @@
 ; CLOBBER.COM: writes the top MiB of the highest usable memory below
 ; 4 GiB that INT 15h AX=E820h reports (AX=E801h where there is no E820h),
 ; through the BIOS's block move (AH=87h), as a program that sizes memory
-; without a driver does.  Prints the range it wrote.
+; without a driver does; never below 1 MiB, where less is reported.
+; Prints the range it wrote.
 ;
 ; Build: nasm -f bin -o CLOBBER.COM clobber.asm
         cpu     386
@@ -47,7 +48,16 @@ start:  xor     ebx, ebx
         movzx   ebp, ax
         shl     ebp, 10
         add     ebp, 0x100000
-.found: sub     ebp, 0x100000
+.found: mov     edx, ebp            ; EDX: the end, EBP: the start
+        sub     ebp, 0x100000
+        cmp     ebp, 0x100000
+        jae     .above
+        mov     ebp, 0x100000
+.above: cmp     edx, ebp
+        jbe     .none
+        sub     edx, ebp
+        shr     edx, 16             ; the 64 KiB pieces
+        jz      .none
         mov     ax, cs              ; the source: 64 KiB of 55h above this program
         add     ax, 0x1000
         mov     es, ax
@@ -62,7 +72,7 @@ start:  xor     ebx, ebx
         mov     bx, source
         call    base
         mov     edi, ebp
-        mov     cx, 16
+        mov     cx, dx
 .move:  push    cx
         mov     eax, edi
         mov     bx, target
