@@ -4,16 +4,7 @@
 #include "layout.hpp"
 #include "machine.hpp"
 
-// Function 4Ch never returns; the loops tell the compiler so.
-void Dos_End_Program(int status) {
-    for (;;) Services().end(status);
-}
-
-void Dos_End_From_Real_Mode(int status) {
-    Real_Registers end = Call_Registers(0x4c);
-    end.eax |= static_cast<uint32_t>(status) & 0xff;
-    for (;;) Real_Mode_Interrupt(0x21, end);
-}
+void Dos_End_Program(int status) { End_In_Mode(status); }
 
 bool Dos_Interrupted() { return tern_interrupted != 0; }
 

@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "mode.hpp"
 #include "real_mode.hpp"
 
 // The most characters a command tail holds: the PSP keeps 127 bytes for it
@@ -31,10 +32,6 @@ inline bool Dos_Call(Real_Registers& registers) {
 // Ends the program with Status (its low byte) through DOS, and nothing
 // else: whoever calls it has given back what DOS does not know of.
 [[noreturn]] void Dos_End_Program(int status);
-
-// The same through function 4Ch in real mode: the way of every mode whose
-// provider does not need to see the program end (mode.hpp).
-[[noreturn]] void Dos_End_From_Real_Mode(int status);
 
 // The program's PSP and the environment block it names, and that block's
 // segment.

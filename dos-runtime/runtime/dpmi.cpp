@@ -6,6 +6,7 @@
 
 #include "dpmi_memory.hpp"
 #include "layout.hpp"
+#include "real_mode.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "mode.hpp"
-#include "real_mode.hpp"
+#include "offer.hpp"
+#include "registers.hpp"
 
 static_assert(offsetof(Real_Registers, eax) == 0, "RR_EAX");
 static_assert(offsetof(Real_Registers, ebx) == 4, "RR_EBX");

@@ -5,7 +5,7 @@
 // EMS.  Beside a resident DPMI host the program has a way of its own only
 // with XMS: the host's extended memory from the BIOS is hidden from INT 15h
 // in ways the program cannot know, and it maps that memory for itself.
-#include "mode.hpp"
+#include "offer.hpp"
 
 __attribute__((section(".text16"))) Mode tern_choose_mode(
     const Machine_Offer* offer) {

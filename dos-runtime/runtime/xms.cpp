@@ -1,4 +1,6 @@
-// XMS calls go through the gate's far call to the driver's entry.  Each
+// XMS calls go through the gate's far call to the driver's entry (the
+// modes that take XMS blocks are the gate's); only the query of the free
+// memory may be made another way, for a program that measures XMS.  Each
 // call answers AX = 1 for success.  A driver of version 3.0 or later may
 // have the functions that count KiB in 32 bits (88h, 89h), which reach
 // past 64 MiB; where it answers 80h (not implemented) the old ones serve.
@@ -20,7 +22,7 @@ uint32_t arena_physical[Handle_Count];
 uint32_t block_ends[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
-    Real_Mode_Far_Call(tern_xms_entry, registers);
+    Gate_Real_Far_Call(tern_xms_entry, registers);
     return (registers.eax & 0xffff) == 1;
 }
 
@@ -33,14 +35,14 @@ Real_Registers Xms_Registers(uint8_t function, uint32_t dx) {
 // Whether the driver has the 32-bit functions: asked once, by the query.
 enum class Wide { Unknown, Yes, No } wide = Wide::Unknown;
 
-bool Wide_Functions() {
+bool Wide_Functions(Xms_Far_Call call = Gate_Real_Far_Call) {
     if (wide == Wide::Unknown) {
         Real_Registers version = Xms_Registers(0x00, 0);
-        Real_Mode_Far_Call(tern_xms_entry, version);
+        call(tern_xms_entry, version);
         wide = Wide::No;
         if ((version.eax & 0xffff) >= 0x0300) {
             Real_Registers query = Xms_Registers(0x88, 0);
-            Real_Mode_Far_Call(tern_xms_entry, query);
+            call(tern_xms_entry, query);
             if ((query.ebx & 0xff) != 0x80 && (query.ebx & 0xff) != 0x81) wide = Wide::Yes;
         }
     }
@@ -169,18 +171,20 @@ void Xms_Give_Back(void* block) {
 }
 
 // Both queries answer the total free in EDX (BL A0h: none is free).
-uint32_t Xms_Free_Kilobytes() {
-    bool wide_functions = Wide_Functions();
+uint32_t Xms_Free_Kilobytes_By(Xms_Far_Call call) {
+    bool wide_functions = Wide_Functions(call);
     Real_Registers query = Xms_Registers(wide_functions ? 0x88 : 0x08, 0);
-    Real_Mode_Far_Call(tern_xms_entry, query);
+    call(tern_xms_entry, query);
     if ((query.ebx & 0xff) == 0xa0) return 0;
     return wide_functions ? query.edx : query.edx & 0xffff;
 }
+
+uint32_t Xms_Free_Kilobytes() { return Xms_Free_Kilobytes_By(Gate_Real_Far_Call); }
 
 // Function 88h answers it in ECX.
 uint32_t Xms_Highest_Address() {
     if (!Wide_Functions()) return 0;
     Real_Registers query = Xms_Registers(0x88, 0);
-    Real_Mode_Far_Call(tern_xms_entry, query);
+    Gate_Real_Far_Call(tern_xms_entry, query);
     return query.ecx;
 }

@@ -1,5 +1,5 @@
 // The mode choice for each kind of machine the program meets.
-#include "mode.hpp"
+#include "offer.hpp"
 
 #include <gtest/gtest.h>
 
