@@ -58,7 +58,8 @@ extern char tern_transfer_buffer[];      // tern_transfer_buffer
 extern Real_Registers tern_gate_registers;  // tern_gate_registers
 extern uint8_t tern_gate_number;         // tern_gate_number
 extern uint8_t tern_gate_kind;           // tern_gate_kind
-void tern_gate_enter();                  // tern_gate_enter
+void tern_raw_gate_enter();              // tern_raw_gate_enter
+void tern_vcpi_gate_enter();             // tern_vcpi_gate_enter
 extern uint16_t tern_xms_handles[Xms_Handle_Count];  // tern_xms_handles
 extern uint32_t tern_xms_entry;          // tern_xms_entry
 extern Mode tern_mode;                   // tern_mode

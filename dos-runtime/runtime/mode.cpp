@@ -24,13 +24,13 @@ constexpr Mode_Services Dpmi_Services = {
     "dpmi", Dpmi_Begin, Dpmi_Real_Interrupt, Dpmi_Real_Far_Call, Dpmi_Obtain,
     Dpmi_Give_Back, Dpmi_Extend, Dpmi_Free_Kilobytes, Dpmi_Release_All, Dpmi_End};
 constexpr Mode_Services Vcpi_Services = {
-    "vcpi", Nothing, Gate_Real_Interrupt, Gate_Real_Far_Call, Vcpi_Obtain,
+    "vcpi", Vcpi_Gate_Begin, Gate_Real_Interrupt, Gate_Real_Far_Call, Vcpi_Obtain,
     Xms_Give_Back, Vcpi_Extend, Xms_Free_Kilobytes, Vcpi_Unmap_All, Gate_End};
 constexpr Mode_Services Raw_Xms_Services = {
-    "raw-xms", Nothing, Gate_Real_Interrupt, Gate_Real_Far_Call, Xms_Obtain_Unmapped,
+    "raw-xms", Raw_Gate_Begin, Gate_Real_Interrupt, Gate_Real_Far_Call, Xms_Obtain_Unmapped,
     Xms_Give_Back, Xms_Extend_Unmapped, Xms_Free_Kilobytes, Nothing, Gate_End};
 constexpr Mode_Services Raw_Bios_Services = {
-    "raw-bios", Nothing, Gate_Real_Interrupt, Gate_Real_Far_Call, Bios_Obtain,
+    "raw-bios", Raw_Gate_Begin, Gate_Real_Interrupt, Gate_Real_Far_Call, Bios_Obtain,
     Bios_Give_Back, Bios_Extend, Bios_Free_Kilobytes, Nothing, Gate_End};
 
 const Mode_Services* chosen = nullptr;

@@ -6,16 +6,23 @@
 
 namespace {
 
+// The mode's entry of the gate (asm/gate.asm), which its begin names.
+void (*gate_entry)() = nullptr;
+
 // Hands Registers to the gate, runs Kind in real mode, takes them back.
 void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
     tern_gate_registers = registers;
     tern_gate_number = number;
     tern_gate_kind = kind;
-    tern_gate_enter();
+    gate_entry();
     registers = tern_gate_registers;
 }
 
 }  // namespace
+
+void Raw_Gate_Begin() { gate_entry = tern_raw_gate_enter; }
+
+void Vcpi_Gate_Begin() { gate_entry = tern_vcpi_gate_enter; }
 
 void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers) {
     Through_Gate(Gate_Interrupt, number, registers);

@@ -18,6 +18,11 @@
 
 #include "registers.hpp"
 
+// The gate's entry of the raw modes, or of the VCPI client, from now on:
+// the begin of those modes (mode.cpp).
+void Raw_Gate_Begin();
+void Vcpi_Gate_Begin();
+
 // INT Number, or a call of the real-mode far routine at Target (segment
 // in the high word, offset in the low), with Registers, which it updates,
 // through the gate: the way of every mode but DPMI (mode.hpp has the way
