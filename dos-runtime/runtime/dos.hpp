@@ -14,6 +14,15 @@
 // at 81h, the carriage return that ends it among them.
 const size_t Command_Tail_Room = 126;
 
+// The characters of a command tail as the PSP holds it at 80h (Tail: a
+// length byte, then the text, which ends at a carriage return), at most
+// Command_Tail_Room.
+inline size_t Command_Tail_Length(const unsigned char* tail) {
+    size_t length = 0;
+    while (length < tail[0] && length < Command_Tail_Room && tail[1 + length] != '\r') ++length;
+    return length;
+}
+
 // Ends the program after Ctrl-C stopped its DOS call: everything goes
 // back, and the status is 0, as where DOS ends a program on Ctrl-C.
 [[noreturn]] void Dos_End_Interrupted();
