@@ -23,6 +23,13 @@ add_test(NAME dos_dead_code
         $<TARGET_FILE_DIR:tern>/TERN.map $<TARGET_FILE_DIR:testrun>/TESTRUN.map
         $<TARGET_FILE_DIR:faults>/FAULTS.map)
 
+# The runtime's files call one another without a circle (their objects'
+# symbols), as their includes do.
+add_test(NAME dos_calls
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_calls.py
+        --nm ${CMAKE_NM} $<TARGET_OBJECTS:tern_dos_runtime>
+    COMMAND_EXPAND_LISTS)
+
 # MACHINE, the mode the runtime must choose there, and what a resident
 # DPMI host keeps in its pool (run_dos.py says why).
 set(tern_dos_machines
