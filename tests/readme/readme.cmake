@@ -6,7 +6,9 @@ if(TERN_SYSTEM STREQUAL "linux" AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME readme-examples
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/readme/check_examples.py
           --program $<TARGET_FILE:tern> ${PROJECT_SOURCE_DIR}/README.md
-          ${PROJECT_SOURCE_DIR}/doc/INPUT.md ${PROJECT_SOURCE_DIR}/dos-runtime/README.md
+          ${PROJECT_SOURCE_DIR}/doc/INPUT.md ${PROJECT_SOURCE_DIR}/doc/DOS.md
+          ${PROJECT_SOURCE_DIR}/doc/WINDOWS.md ${PROJECT_SOURCE_DIR}/doc/PACKAGING.md
+          ${PROJECT_SOURCE_DIR}/doc/DEVELOPING.md ${PROJECT_SOURCE_DIR}/dos-runtime/README.md
           ${PROJECT_SOURCE_DIR}/bench/README.md ${PROJECT_SOURCE_DIR}/packaging/zip/README-win32.txt
           ${PROJECT_SOURCE_DIR}/packaging/zip/README-dos.txt)
   add_test(NAME manual-examples

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds every package with the README's command, then checks the manual,
+# Builds every package with doc/PACKAGING.md's command, then checks the manual,
 # the Debian packages (installed into a temporary root and run), the
 # Debian source package (built by dpkg-buildpackage), the Windows and DOS
 # zips, the sums and the source archive, and that a second build under
