@@ -64,13 +64,24 @@ def _limit(setup):
     return apply
 
 
+def _as_nobody(command):
+    return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+
+
 def _unavailable(word, system):
     """Why this host cannot give setup Word, or None if it can."""
     if word == "one-process" and os.geteuid() == 0:
-        probe = subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}",
-                                "--clear-groups", "true"], capture_output=True)
+        probe = subprocess.run(_as_nobody(["true"]), capture_output=True)
         if probe.returncode != 0:
             return "cannot run as an unprivileged user (setpriv failed)"
+        # The case's folder, where the program is copied, lies in the
+        # temporary folder: that user must be able to enter it.
+        with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
+            os.chown(folder, NOBODY, NOBODY)
+            probe = subprocess.run(_as_nobody(["sh", "-c", 'cd "$0"', folder]), capture_output=True)
+        if probe.returncode != 0:
+            return (f"an unprivileged user cannot enter the temporary folder {tempfile.gettempdir()}"
+                    " (set TMPDIR to one it can)")
     if word == "no-command-processor" and system == "linux":
         probe = subprocess.run(["unshare", "-r", "-m", "true"], capture_output=True)
         if probe.returncode != 0:
@@ -233,6 +244,12 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
     if "one-process" in setup and os.geteuid() == 0:
         for path in (folder, stdin_path):
             os.chown(path, NOBODY, NOBODY)
+        # The unprivileged user runs a copy in the case's folder: the build
+        # may lie in a folder that only its owner can enter.
+        copy = os.path.join(folder, "tern-as-nobody")
+        shutil.copy(command[-1], copy)
+        os.chmod(copy, 0o755)
+        command = command[:-1] + [copy]
     opened = []  # what this case opened for the child, closed once it runs
     try:
         stdout_target = _standard_output(setup, folder, opened)
@@ -284,6 +301,9 @@ def main():
     parser.add_argument("--feeder")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
+    # The commands of the cases say their messages in the C locale's words,
+    # whatever the caller's locale.
+    os.environ["LC_ALL"] = "C"
     command = options.launcher + [os.path.abspath(options.program)]
     passed = failed = skipped = 0
     cases = table.load(options.cases)

@@ -8,9 +8,13 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
-# The page as the build configures it, with the version in its title line.
-page=$top/build/package-linux-amd64/packaging/tern.1
-[ -f "$page" ] || { fail "no $page: run scripts/package first"; finish "manual page"; }
+# The page as the build configures it, with the version in its title
+# line, as the amd64 package installs it.
+deb=$top/dist/tern_${version}-1_amd64.deb
+[ -f "$deb" ] || { fail "no $deb: run scripts/package first"; finish "manual page"; }
+page=$work/tern.1
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/tern.1.gz | gzip -dc >"$page" ||
+    fail "$deb holds no manual page"
 grep -q '@[A-Z_]*@' "$page" && fail "$page: a variable is left unset: $(grep -o '@[A-Z_]*@' "$page")"
 
 groff -ww -t -man -Tutf8 -rLL=78n -z "$page" >"$work/groff" 2>&1

@@ -6,6 +6,7 @@ C++, gcc or threads runtime) and no other C library may be needed.
     imports.py --objdump PATH PROGRAM
 """
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -34,8 +35,9 @@ def main():
     parser.add_argument("--objdump", required=True)
     parser.add_argument("program")
     options = parser.parse_args()
+    # objdump's words, which a translated locale would change.
     headers = subprocess.run([options.objdump, "-p", options.program], check=True,
-                             capture_output=True, text=True).stdout
+                             capture_output=True, text=True, env=dict(os.environ, LC_ALL="C")).stdout
     found = problems(headers)
     for problem in found:
         print(f"FAIL {options.program}: {problem}")
