@@ -26,9 +26,9 @@ if command -v man >/dev/null; then
   check_manual_version "$work/text"
 fi
 
-# The names come from the report's own table of names.
-names=$(grep -o '"[A-Z_]*_ERROR"' "$top/startup/termination.cpp" | tr -d '"' | sort -u)
-[ -n "$names" ] || fail "no error names found in startup/termination.cpp"
+# The names come from the table of error kinds that the report prints.
+names=$(sed -n 's/^ *X([A-Za-z_]*, "\([A-Z_]*_ERROR\)",.*/\1/p' "$top/base/errors.hpp" | sort -u)
+[ -n "$names" ] || fail "no error names found in base/errors.hpp"
 for name in $names; do
   grep -q "^\.B $name\$" "$top/doc/tern.1" || fail "the manual does not describe $name"
 done
