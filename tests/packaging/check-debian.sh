@@ -108,6 +108,14 @@ run_tern() {  # root, stdin text (printf format, or - for none), arguments...
   echo $? >"$work/status"
 }
 
+# The end-to-end table (or the cases named) against the tern of an
+# unpacked package, with find_launcher's emulator.
+run_cases() {  # output, architecture, root, case names...
+  out=$1 architecture=$2 program=$3/usr/bin/tern; shift 3
+  python3 "$top/tests/e2e/run.py" --system linux --arch "$architecture" --program "$program" \
+      $emulated --cases "$top/tests/e2e/cases.txt" "$@" >"$out" 2>&1
+}
+
 # Installs a package with dpkg into an empty root of its own.  That root
 # has no C library, so the dependency is checked against the one the
 # installed program then runs with (libc_package).
@@ -161,10 +169,20 @@ check_installed() {  # package file, architecture
   expect_bytes "$2 end of input, stderr" "$work/err.place" '\nraised END_OF_INPUT_ERROR : ustrings.cpp:LINE\n'
   expect_bytes "$2 end of input, status" "$work/status" '1\n'
 
-  # The whole table, as the build's own tests run it.
-  python3 "$top/tests/e2e/run.py" --system linux --arch "$2" --program "$root/usr/bin/tern" \
-      $emulated --cases "$top/tests/e2e/cases.txt" >"$work/e2e" 2>&1 ||
+  # The whole table, as the build's own tests run it.  qemu-user now and
+  # then crashes a guest to which a signal is delivered (the riscv64
+  # program once died of SIGSEGV on the SIGILL case, in one run of
+  # several): under an emulator a case that fails runs once more alone,
+  # and fails only if it fails again.
+  if ! run_cases "$work/e2e" "$2" "$root"; then
+    failed=$(sed -n 's/^FAIL \([^ ]*\) .*/\1/p' "$work/e2e")
+    if [ -z "$emulated" ] || [ -z "$failed" ] || ! run_cases "$work/e2e.again" "$2" "$root" $failed; then
       fail "$1: the end-to-end cases fail: $(grep -A 3 '^FAIL' "$work/e2e" | head -n 30)$(tail -n 3 "$work/e2e")"
+    else
+      echo "end-to-end, $2 package: failed under $qemu, then passed alone:" $failed
+      grep -A 3 '^FAIL' "$work/e2e" | head -n 12
+    fi
+  fi
   echo "end-to-end, $2 package: $(tail -n 1 "$work/e2e")"
 
   check_depends "$1" "$root/usr/bin/tern"
