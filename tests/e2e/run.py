@@ -273,9 +273,18 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
             os.close(feed.source)
             feed.source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
         opened.append(feed.source)
-        proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=feed.source,
-                                stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
-                                preexec_fn=_limit(setup))
+        try:
+            proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=feed.source,
+                                    stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
+                                    preexec_fn=_limit(setup))
+        except OSError as error:
+            # The program did not start (the unprivileged user at its limit
+            # of one process already runs another, say): this case fails,
+            # and the rest of the table still runs.
+            for fd in (feed.writer, feed.kept):
+                if fd is not None:
+                    os.close(fd)
+            return [f"the program did not start: {error}"]
     finally:
         for fd in opened:
             os.close(fd)
