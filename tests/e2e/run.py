@@ -41,7 +41,11 @@ import cases as table  # noqa: E402
 TIMEOUT = 120
 
 
-NOBODY = 65534
+# The unprivileged user of the one-process case: a user and group of
+# their own, which no account holds (Debian reserves 65000-65533 and gives
+# them to none), since the limit of one counts every process of the user
+# and nobody (65534) often runs others (a daemon, another build).
+UNPRIVILEGED = 65533
 
 
 def _limit(setup):
@@ -66,26 +70,26 @@ def _limit(setup):
             resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
             if os.geteuid() == 0:
                 os.setgroups([])
-                os.setgid(NOBODY)
-                os.setuid(NOBODY)
+                os.setgid(UNPRIVILEGED)
+                os.setuid(UNPRIVILEGED)
     return apply
 
 
-def _as_nobody(command):
-    return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+def _as_unprivileged(command):
+    return ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}", "--clear-groups"] + command
 
 
 def _unavailable(word, system):
     """Why this host cannot give setup Word, or None if it can."""
     if word == "one-process" and os.geteuid() == 0:
-        probe = subprocess.run(_as_nobody(["true"]), capture_output=True)
+        probe = subprocess.run(_as_unprivileged(["true"]), capture_output=True)
         if probe.returncode != 0:
             return "cannot run as an unprivileged user (setpriv failed)"
         # The case's folder, where the program is copied, lies in the
         # temporary folder: that user must be able to enter it.
         with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-            os.chown(folder, NOBODY, NOBODY)
-            probe = subprocess.run(_as_nobody(["sh", "-c", 'cd "$0"', folder]), capture_output=True)
+            os.chown(folder, UNPRIVILEGED, UNPRIVILEGED)
+            probe = subprocess.run(_as_unprivileged(["sh", "-c", 'cd "$0"', folder]), capture_output=True)
         if probe.returncode != 0:
             return (f"an unprivileged user cannot enter the temporary folder {tempfile.gettempdir()}"
                     " (set TMPDIR to one it can)")
@@ -258,10 +262,10 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
     args = [a.decode("latin-1") for a in case.args(system, arch)]
     if "one-process" in setup and os.geteuid() == 0:
         for path in (folder, stdin_path):
-            os.chown(path, NOBODY, NOBODY)
+            os.chown(path, UNPRIVILEGED, UNPRIVILEGED)
         # The unprivileged user runs a copy in the case's folder: the build
         # may lie in a folder that only its owner can enter.
-        copy = os.path.join(folder, "tern-as-nobody")
+        copy = os.path.join(folder, "tern-unprivileged")
         shutil.copy(command[-1], copy)
         os.chmod(copy, 0o755)
         command = command[:-1] + [copy]
