@@ -88,7 +88,9 @@ __attribute__((always_inline)) inline bool Write_Block(FILE* stream, uint32_t li
 // of Text that reached DOS.  A short or failed write sets the error flag.
 // Text that holds no line feed and lies below 1 MiB, as the program's own
 // texts do (the prompt), goes to DOS from where it is, without a copy.
-size_t Write_Text(FILE* stream, const char* text, size_t length) {
+// Inline in fwrite, the one way out, as it runs for every prompt.
+__attribute__((always_inline)) inline size_t Write_Text(FILE* stream, const char* text,
+                                                        size_t length) {
     uint32_t linear = To_Linear(text);
     if (length <= Transfer_Block_Size && linear < 0x100000 - length &&
         Find_Byte(text, '\n', length) == nullptr)
@@ -156,12 +158,12 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
 
 int fputc(int item, FILE* stream) {
     char byte = static_cast<char>(item);
-    return Write_Text(stream, &byte, 1) == 1 ? static_cast<unsigned char>(byte) : EOF;
+    return fwrite(&byte, 1, 1, stream) == 1 ? static_cast<unsigned char>(byte) : EOF;
 }
 
 int fputs(const char* text, FILE* stream) {
     size_t length = strlen(text);
-    return Write_Text(stream, text, length) == length ? 0 : EOF;
+    return fwrite(text, 1, length, stream) == length ? 0 : EOF;
 }
 
 int setvbuf(FILE*, char*, int mode, size_t) {
