@@ -1,6 +1,7 @@
 // The standard streams.  Input is read in blocks straight into the
-// stream's own buffer and folded there; output is expanded into the
-// transfer buffer and written at once, so it is never buffered.
+// stream's own buffer and folded there; output is written at once, from
+// where it lies when it holds no line feed, else expanded into the
+// transfer buffer, so it is never buffered.
 #include <stdio.h>
 #include <stdio_ext.h>
 #include <string.h>
