@@ -7,9 +7,10 @@ import re
 
 SYSTEMS = ("linux", "win32", "dos")
 ARCHITECTURES = ("amd64", "i386", "arm64", "armhf", "riscv64", "ppc64el", "s390x")
-# What a key's suffix may name: a system, a Linux build's architecture, or
-# the kernel and shell of the DOS test machines (run_dos.py).
-SUFFIXES = SYSTEMS + ARCHITECTURES + ("freedos",)
+# What a key's suffix may name: a system, a Linux build's architecture, the
+# kernel and shell of the DOS test machines (run_dos.py), or on Windows the
+# run on a host pipe (run.py).
+SUFFIXES = SYSTEMS + ARCHITECTURES + ("freedos", "host-pipe")
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 
