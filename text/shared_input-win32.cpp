@@ -202,8 +202,8 @@ bool Peek_Waiting(DWORD size) {
     return true;
 }
 
-// Fills Raw after the bytes that it holds consumed and not yet used (a
-// pipe's; they come first, and nothing more is read after them).
+// Fills Raw after the bytes that a pipe kept, which come first: after
+// them nothing more is read.
 bool Fill() {
     DWORD got;
     switch (shared.kind) {
@@ -245,8 +245,8 @@ bool Add_Partner() {
 }
 
 // Steps past the first Bytes of Raw, which the reader has used: a disk
-// file's next block begins after them; a pipe consumes them, and what it
-// consumed beyond them moves to the head of Raw.  What it only peeked is
+// file's next block begins after them; a pipe consumes them, and the bytes
+// it kept beyond them move to the head of Raw.  What it only peeked is
 // peeked again.
 bool Step_Past(DWORD bytes) {
     if (shared.kind == Kind::Disk) {
@@ -326,8 +326,8 @@ Refill Refill_Shared(FILE* stream) {
     return Refill::Filled;
 }
 
-// What a pipe consumed beyond the bytes used cannot be given back: it is
-// dropped, and the input goes on after it.
+// The bytes that a pipe kept beyond those used cannot be given back: they
+// are dropped, and the input goes on after them.
 void Hand_Over_Input(FILE* stream) {
     if (stream == nullptr || stream != shared.stream || shared.kind == Kind::Other) return;
     size_t taken = static_cast<size_t>(stream->_ptr - stream->_base);

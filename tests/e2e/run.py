@@ -105,6 +105,9 @@ class _Feed:
         if later is not None:
             self.parts.append(later)
         self.writer, self.thread, self.kept = None, None, None
+        # With stdin-held-open a pipe's writer closes only once the program
+        # has ended.
+        self.held, self.ended = "stdin-held-open" in case.setup(system, arch), threading.Event()
         if feeder:
             # The feeder writes the parts itself; its own input is empty.
             if self.kind == "message-pipe":
@@ -154,6 +157,8 @@ class _Feed:
                         os.write(self.writer, part)  # one packet, at most 4096 bytes
                     else:
                         _write_all(self.writer, part)
+                if self.held:
+                    self.ended.wait()
             except BrokenPipeError:  # the program has already ended
                 pass
             finally:
@@ -166,6 +171,7 @@ class _Feed:
         pipe to its end (the feeder ends it), anything else up to where a
         read would wait."""
         got = b""
+        self.ended.set()
         if self.kept is not None:
             if self.kind not in ("pipe", "packet-pipe"):
                 os.set_blocking(self.kept, False)
@@ -209,6 +215,8 @@ def _feeder_words(feeder, feed, folder):
     words = [feeder, "--rest", "stdin-left"]
     if feed.kind == "message-pipe":
         words.append("--messages")
+    if feed.held:
+        words.append("--hold")
     for number, part in enumerate(feed.parts):
         name = f"part-{number}"
         with open(os.path.join(folder, name), "wb") as f:

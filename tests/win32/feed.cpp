@@ -2,7 +2,7 @@
 // processor's "type s.txt | tern.exe" does (under wine a host pipe handed
 // to a program is another kind of pipe, which cannot be looked into):
 //
-//     feed.exe [--rest FILE] [--messages] [--part FILE]... PROGRAM [ARGUMENT...]
+//     feed.exe [--rest FILE] [--messages] [--hold] [--part FILE]... PROGRAM [ARGUMENT...]
 //
 // An anonymous pipe's read end is PROGRAM's standard input; standard output
 // and error are the feeder's own.  What the feeder reads of its standard
@@ -12,7 +12,8 @@
 // holds (at most 5 seconds), and then a second more, so that PROGRAM
 // meets the pipe as the part before left it.  With --messages the pipe is
 // a message-mode named pipe, read in message mode, and each write is one
-// message.  With --rest, what the pipe still holds once PROGRAM has ended
+// message.  With --hold the pipe's writer stays open until PROGRAM has
+// ended.  With --rest, what the pipe still holds once PROGRAM has ended
 // (what a following reader would get) is written to FILE.  The status is
 // PROGRAM's.
 #include <string.h>
@@ -23,6 +24,7 @@ namespace {
 HANDLE pipe_read, pipe_write;
 const char* parts[16];
 int part_count = 0;
+bool hold = false;
 
 bool Write_All(const char* data, DWORD length) {
     DWORD put;
@@ -40,6 +42,7 @@ DWORD Held() {
 // Writes each part in one write, waiting between them as the head says.
 void Write_Parts() {
     static char buffer[1 << 20];
+    DWORD written = 0;  // what the pipe held just after the last write
     for (int i = 0; i < part_count; ++i) {
         HANDLE file = CreateFileA(parts[i], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   0, nullptr);
@@ -47,11 +50,12 @@ void Write_Parts() {
         ReadFile(file, buffer, sizeof buffer, &length, nullptr);
         CloseHandle(file);
         if (i > 0) {
-            DWORD held = Held();
-            for (int waited = 0; Held() >= held && held > 0 && waited < 500; ++waited) Sleep(10);
+            for (int waited = 0; Held() >= written && waited < 500; ++waited) Sleep(10);
             Sleep(1000);
         }
+        DWORD before = Held();
         if (!Write_All(buffer, length)) return;
+        written = before + length;
     }
 }
 
@@ -67,7 +71,7 @@ DWORD WINAPI Feed(void*) {
         while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
             if (!Write_All(buffer, got)) break;
     }
-    CloseHandle(pipe_write);
+    if (!hold) CloseHandle(pipe_write);
     return 0;
 }
 
@@ -125,6 +129,8 @@ int main(int argc, char** argv) {
             parts[part_count++] = argv[++first];
         } else if (strcmp(argv[first], "--messages") == 0) {
             messages = true;
+        } else if (strcmp(argv[first], "--hold") == 0) {
+            hold = true;
         } else {
             return 2;
         }
@@ -147,6 +153,7 @@ int main(int argc, char** argv) {
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 2;
     GetExitCodeProcess(child.hProcess, &status);
+    if (hold) CloseHandle(pipe_write);
     if (rest != nullptr) Save_Rest(rest);
     ExitProcess(status);
 }

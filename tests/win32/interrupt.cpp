@@ -7,11 +7,13 @@
 // "run" starts TERN on this program's console, standard input the file
 // INPUT ("-": a pipe that nothing is written to, so that tern waits at its
 // prompt; "+FILE": a pipe that holds FILE's bytes and stays open, so that a
-// tern that lived on after the key would wait at its next prompt), standard output and error the file OUT.  Once the command has
-// begun (the file "started" is there; at the prompt, after two seconds) it
-// sends Ctrl-C to every process of the console, this one excepted, waits
-// for tern to end and writes to the file "report" tern's exit code and
-// whether the command saw the key.  "wait" is that command: it makes
+// tern that lived on after the key would wait at its next prompt; "=FILE":
+// the same pipe, tern at its prompt once it has read them), standard
+// output and error the file OUT.  Once the command has begun (the file
+// "started" is there; at the prompt, after two seconds) it sends Ctrl-C to
+// every process of the console, this one excepted, waits for tern to end
+// and writes to the file "report" tern's exit code, whether the command saw
+// the key and, in hex, what the pipe still held ("left").  "wait" is that command: it makes
 // "started", notes the key in "interrupted" and lets the system's default
 // end it; uninterrupted, it ends by itself after 30 s.
 #include <stdio.h>
@@ -50,10 +52,10 @@ int Run(int argc, char** argv) {
         if (quote) strcat(line, "\"");
     }
     HANDLE input, writer = nullptr;
-    bool at_prompt = strcmp(argv[2], "-") == 0;
-    if (at_prompt) {
+    bool at_prompt = strcmp(argv[2], "-") == 0 || argv[2][0] == '=';
+    if (strcmp(argv[2], "-") == 0) {
         CreatePipe(&input, &writer, nullptr, 0);
-    } else if (argv[2][0] == '+') {
+    } else if (argv[2][0] == '+' || argv[2][0] == '=') {
         CreatePipe(&input, &writer, nullptr, 0);
         static char bytes[4096];
         FILE* text = fopen(argv[2] + 1, "rb");
@@ -89,11 +91,17 @@ int Run(int argc, char** argv) {
     for (int waited = 0; !at_prompt && !Exists("interrupted") && waited < 5000; waited += 50)
         Sleep(50);
     FILE* report = fopen("report", "w");
-    fprintf(report, "sent %s\ntern %s %08lx\ncommand %s\n", sent ? "yes" : "no",
+    fprintf(report, "sent %s\ntern %s %08lx\ncommand %s\nleft ", sent ? "yes" : "no",
             ended == WAIT_OBJECT_0 ? "ended" : "still running", code,
             Exists("interrupted") ? "interrupted" : "not interrupted");
+    if (writer != nullptr) {
+        CloseHandle(writer);
+        unsigned char byte;
+        DWORD got;
+        while (ReadFile(input, &byte, 1, &got, nullptr) && got == 1) fprintf(report, "%02x", byte);
+    }
+    fputs("\n", report);
     fclose(report);
-    if (writer != nullptr) CloseHandle(writer);
     return 0;
 }
 

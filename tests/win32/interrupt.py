@@ -2,7 +2,9 @@
 """Ctrl-C at the console of the Windows build, under wine: the key reaches
 tern and the command it runs, and tern ends the way a process that does not
 handle the key ends, writing nothing more: during a command in both modes,
-and at the prompt while tern waits on its input.
+and at the prompt while tern waits on its input; and where the pipe that
+is tern's input is left: just after the command's line, or after all that
+tern read at its prompt, a part of a line too.
 
     interrupt.py --launcher=WORD... TERN INTERRUPT
 
@@ -22,14 +24,19 @@ import tempfile
 
 WAIT = "interrupt.exe wait;"
 CASES = [
-    # name, standard input (None: a pipe nothing is written to), arguments,
-    # what tern may write, whether a command runs.  The key reaches each
-    # process on a thread of its own: tern may see its command end and write
-    # the next prompt before the default action ends it, so its input is a
-    # pipe that stays open, where a tern that lived on would wait.
-    ("during a command", b"interrupt.exe wait;\r\n", [], (b"tern$ ", b"tern$ tern$ "), True),
-    ("during a command in argument mode", b"", [WAIT, "echo after;"], (b"",), True),
-    ("at the prompt", None, [], (b"tern$ ",), False),
+    # name, standard input (None: a pipe nothing is written to; a text with
+    # "=" before it: one that tern reads all of before it waits at its
+    # prompt), arguments, what tern may write, whether a command runs, what
+    # the pipe still holds after it (hex).  The key reaches each process on
+    # a thread of its own: tern may see its command end and write the next
+    # prompt before the default action ends it, so its input is a pipe that
+    # stays open, where a tern that lived on would wait.
+    ("during a command", b"interrupt.exe wait;\r\nrest\r\n", [], (b"tern$ ", b"tern$ tern$ "),
+     True, b"rest\r\n".hex()),
+    ("during a command in argument mode", b"", [WAIT, "echo after;"], (b"",), True, ""),
+    ("at the prompt", None, [], (b"tern$ ",), False, ""),
+    ("at the prompt after two lines", b"=a\r\nb\r\n", [], (b"tern$ tern$ tern$ ",), False, ""),
+    ("at the prompt with part of a line", b"=a\r\nabc", [], (b"tern$ tern$ ",), False, ""),
 ]
 
 
@@ -41,9 +48,9 @@ def run(launcher, folder, program, stdin, args):
             os.remove(os.path.join(folder, name))
     source = "-"
     if stdin is not None:
-        source = "+input.txt"
+        source = "=input.txt" if stdin.startswith(b"=") else "+input.txt"
         with open(os.path.join(folder, source[1:]), "wb") as f:
-            f.write(stdin)
+            f.write(stdin[1:] if stdin.startswith(b"=") else stdin)
     leader, follower = pty.openpty()
     try:
         subprocess.run(launcher + ["interrupt.exe", "run", source, "out.txt", program] + args,
@@ -74,7 +81,7 @@ def main():
             return 1
         default = report["tern"]
         print(f"a process that does not handle the key: {default}")
-        for name, stdin, args, written, command in CASES:
+        for name, stdin, args, written, command, left in CASES:
             report, out = run(options.launcher, folder, "tern.exe", stdin, args)
             problems = []
             if report["tern"] != default:
@@ -83,6 +90,8 @@ def main():
                 problems.append(f"the command: {report['command']}")
             if out not in written:
                 problems.append(f"tern wrote {out!r}, expected one of {written!r}")
+            if report["left"] != left:
+                problems.append(f"the pipe still held {report['left']!r} (hex), expected {left!r}")
             failed += bool(problems)
             print(("FAIL " if problems else "ok   ") + name)
             for problem in problems:
