@@ -18,7 +18,7 @@ if(TERN_SYSTEM STREQUAL "win32")
   add_executable(e2e_head e2e/head-win32.cpp)
   set_target_properties(e2e_head PROPERTIES OUTPUT_NAME head)
   add_executable(rdx win32/rdx.cpp)
-  add_executable(feed win32/feed.cpp)
+  add_executable(feed ${PROJECT_SOURCE_DIR}/tools/feed.cpp)
   set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head> --tool $<TARGET_FILE:rdx>
       --feeder $<TARGET_FILE:feed>)
 endif()

@@ -8,14 +8,14 @@
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
 status are compared byte for byte.  --arch names the processor of a Linux
-build (Debian's name), for the cases whose expectations differ between
-processors.  A launcher (wine, qemu-user) goes in front of the program;
+build (Debian's name), or win64 for the 64-bit Windows build, for the
+cases whose expectations differ between processors.  A launcher (wine, qemu-user) goes in front of the program;
 --emulated says that it emulates the processor, so that the native-only
 cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
 --tool copies a program into each case's folder, where the command
 processor finds it.  --feeder (Windows) names a program that makes a pipe
-as a Windows program does and starts the program on it (tests/win32/
+as a Windows program does and starts the program on it (tools/
 feed.cpp): each pipe case then runs a second time through it, since under
 wine a host pipe is another kind of pipe, which cannot be looked into: its
 run reads the keys with the suffix .host-pipe first.  The feeder writes the
@@ -38,7 +38,7 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import cases as table  # noqa: E402
 
 TIMEOUT = 120
@@ -311,7 +311,7 @@ def _runs(case, system, arch, feeder):
     through = (f"{case.name} (pipe of a Windows program)", os.path.abspath(feeder), arch)
     if kind == "message-pipe":
         return [through]
-    return [(case.name, None, "host-pipe"), through]
+    return [(case.name, None, ("host-pipe", arch)), through]
 
 
 def main():
