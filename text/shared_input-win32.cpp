@@ -22,8 +22,9 @@
 //   and leaves the rest (ERROR_MORE_DATA); a pipe that a command left in
 //   no-wait mode is set to wait again.
 // - A pipe that refuses the peek (a socket; under wine a host pipe): a
-//   byte per read, each consumed.  What the reader did not use of them,
-//   only ever the Ctrl-Z that ended its input, cannot be given back: the
+//   byte per read, each consumed.  What the reader has not used of them
+//   (after a line, only ever the Ctrl-Z that ended its input; inside one,
+//   a CR that waits for its partner too) cannot be given back: the
 //   hand-over drops it, and a command reads on from the byte after it.
 // - The console gives a line per read and is left to msvcrt.
 //
