@@ -2,10 +2,11 @@
 # Linux the program reading a record device and at a terminal.
 
 # A sanitizer reserves more address space than any limit-as case allows,
-# and its leak check at the exit needs a thread, which one-process denies.
+# and its leak check at the exit needs a thread, which one-process denies,
+# and descriptors, which limit-files denies.
 set(TERN_E2E_SKIP "")
 if(TERN_SANITIZE)
-  set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process)
+  set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process --skip-setup limit-files)
 endif()
 
 # Commands that the cases run besides the system's own, copied into each

@@ -57,6 +57,13 @@ def _limit(setup):
                 size = int(word.split("=", 1)[1])
                 signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond fails instead
                 resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+            if word.startswith("stdout-fsize="):
+                size = int(word.split("=", 1)[1])
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGXFSZ leaves no core
+                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+            if word.startswith("limit-files="):
+                count = int(word.split("=", 1)[1])
+                resource.setrlimit(resource.RLIMIT_NOFILE, (count, count))
         if "one-process" in setup:
             # The program is its user's only process, and the limit is one.
             resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
@@ -239,17 +246,25 @@ def _argv(setup, system, command, args, feeder_words):
     return command + args
 
 
+def _to_a_file(setup):
+    """Whether the setup makes standard output a file in the case's folder."""
+    return "stdout-file" in setup or any(w.startswith(("stdout-room=", "stdout-fsize="))
+                                         for w in setup)
+
+
 def _standard_output(setup, folder, opened):
     """Where the program's standard output goes: a pipe, or what the setup
     names, opened here and put on Opened."""
     target = subprocess.PIPE
     if "stdout-full" in setup:
         target = os.open("/dev/full", os.O_WRONLY)
+    elif "stdout-null" in setup:
+        target = os.open("/dev/null", os.O_WRONLY)
     elif "stdout-broken" in setup:
         # A pipe whose reader is gone before the child starts.
         reader, target = os.pipe()
         os.close(reader)
-    elif any(w.startswith("stdout-room=") for w in setup):
+    elif _to_a_file(setup):
         target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
     if target != subprocess.PIPE:
         opened.append(target)
@@ -295,7 +310,7 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
     if feeder and case.stdin_left(system, arch) is not None:
         with open(os.path.join(folder, "stdin-left"), "rb") as f:
             left = f.read()
-    if any(w.startswith("stdout-room=") for w in setup):
+    if _to_a_file(setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode, arch, left)

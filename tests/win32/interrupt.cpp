@@ -10,12 +10,13 @@
 // tern that lived on after the key would wait at its next prompt; "=FILE":
 // the same pipe, tern at its prompt once it has read them), standard
 // output and error the file OUT.  Once the command has begun (the file
-// "started" is there; at the prompt, after two seconds) it sends Ctrl-C to
-// every process of the console, this one excepted, waits for tern to end
-// and writes to the file "report" tern's exit code, whether the command saw
-// the key and, in hex, what the pipe still held ("left").  "wait" is that command: it makes
-// "started", notes the key in "interrupted" and lets the system's default
-// end it; uninterrupted, it ends by itself after 30 s.
+// "started" is there) or tern waits at its prompt (a second after it has
+// written to OUT and read all that its pipe held) it sends Ctrl-C to every
+// process of the console, this one excepted, waits for tern to end and
+// writes to the file "report" tern's exit code, whether the command saw
+// the key and, in hex, what the pipe still held ("left").  "wait" is that
+// command: it makes "started", notes the key in "interrupted" and lets the
+// system's default end it; uninterrupted, it ends by itself after 30 s.
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -36,6 +37,14 @@ int Wait() {
 }
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Tern waits at its prompt: it has written something and read all that
+// its pipe held.
+bool At_Prompt(HANDLE out, HANDLE input) {
+    DWORD held = 0;
+    PeekNamedPipe(input, nullptr, 0, nullptr, &held, nullptr);
+    return GetFileSize(out, nullptr) > 0 && held == 0;
+}
 
 HANDLE Inheritable(HANDLE handle) {
     SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
@@ -79,9 +88,11 @@ int Run(int argc, char** argv) {
         return 2;
     // Only now: a child inherits the choice to ignore the key.
     SetConsoleCtrlHandler(nullptr, TRUE);
-    for (int waited = 0; at_prompt ? waited < 2000 : !Exists("started") && waited < 20000;
-         waited += 50)
+    for (int waited = 0; waited < 20000; waited += 50) {
+        if (Exists("started") || (at_prompt && At_Prompt(out, input))) break;
         Sleep(50);
+    }
+    if (at_prompt) Sleep(1000);
     BOOL sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     DWORD ended = WaitForSingleObject(child.hProcess, 20000), code = 0;
     GetExitCodeProcess(child.hProcess, &code);

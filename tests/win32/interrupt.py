@@ -23,20 +23,21 @@ import sys
 import tempfile
 
 WAIT = "interrupt.exe wait;"
+REST = b"rest\r\n".hex()
 CASES = [
     # name, standard input (None: a pipe nothing is written to; a text with
     # "=" before it: one that tern reads all of before it waits at its
-    # prompt), arguments, what tern may write, whether a command runs, what
-    # the pipe still holds after it (hex).  The key reaches each process on
-    # a thread of its own: tern may see its command end and write the next
-    # prompt before the default action ends it, so its input is a pipe that
-    # stays open, where a tern that lived on would wait.
-    ("during a command", b"interrupt.exe wait;\r\nrest\r\n", [], (b"tern$ ", b"tern$ tern$ "),
-     True, b"rest\r\n".hex()),
-    ("during a command in argument mode", b"", [WAIT, "echo after;"], (b"",), True, ""),
-    ("at the prompt", None, [], (b"tern$ ",), False, ""),
-    ("at the prompt after two lines", b"=a\r\nb\r\n", [], (b"tern$ tern$ tern$ ",), False, ""),
-    ("at the prompt with part of a line", b"=a\r\nabc", [], (b"tern$ tern$ ",), False, ""),
+    # prompt), arguments, whether a command runs, and the outcomes that may
+    # be seen: what tern wrote and what the pipe still held after it (hex).
+    # The key reaches each process on a thread of its own: tern may see its
+    # command end and read on before the default action ends it, so its
+    # input is a pipe that stays open, where a tern that lived on would wait.
+    ("during a command", b"interrupt.exe wait;\r\nrest\r\n", [], True,
+     ((b"tern$ ", REST), (b"tern$ tern$ ", REST), (b"tern$ tern$ tern$ ", ""))),
+    ("during a command in argument mode", b"", [WAIT, "echo after;"], True, ((b"", ""),)),
+    ("at the prompt", None, [], False, ((b"tern$ ", ""),)),
+    ("at the prompt after two lines", b"=a\r\nb\r\n", [], False, ((b"tern$ tern$ tern$ ", ""),)),
+    ("at the prompt with part of a line", b"=a\r\nabc", [], False, ((b"tern$ tern$ ", ""),)),
 ]
 
 
@@ -81,17 +82,16 @@ def main():
             return 1
         default = report["tern"]
         print(f"a process that does not handle the key: {default}")
-        for name, stdin, args, written, command, left in CASES:
+        for name, stdin, args, command, outcomes in CASES:
             report, out = run(options.launcher, folder, "tern.exe", stdin, args)
             problems = []
             if report["tern"] != default:
                 problems.append(f"tern: {report['tern']}, expected {default}")
             if command and report["command"] != "interrupted":
                 problems.append(f"the command: {report['command']}")
-            if out not in written:
-                problems.append(f"tern wrote {out!r}, expected one of {written!r}")
-            if report["left"] != left:
-                problems.append(f"the pipe still held {report['left']!r} (hex), expected {left!r}")
+            if (out, report["left"]) not in outcomes:
+                problems.append(f"tern wrote {out!r} and the pipe still held {report['left']!r}"
+                                f" (hex), expected one of {outcomes!r}")
             failed += bool(problems)
             print(("FAIL " if problems else "ok   ") + name)
             for problem in problems:
