@@ -5,11 +5,11 @@
 //
 // In the raw modes and as a VCPI client the gate (asm/gate.asm) switches
 // to real mode, loads the registers, runs a software interrupt or a far
-// call, stores the
-// registers back and switches to protected mode again (restoring GDTR,
-// IDTR and the stack, which a child program may have changed); a DPMI
-// client asks its host to do the same (dpmi.hpp).  Data passes through
-// the transfer buffer, a block below 1 MiB that both modes can address.
+// call, stores the registers back and switches to protected mode again
+// (restoring GDTR, IDTR and the stack, which a child program may have
+// changed); a DPMI client asks its host to do the same (dpmi.hpp).  Data
+// passes through the transfer buffer, a block below 1 MiB that both modes
+// can address.
 #ifndef TERN_DOS_REAL_MODE_HPP
 #define TERN_DOS_REAL_MODE_HPP
 

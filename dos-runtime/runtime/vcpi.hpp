@@ -7,10 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// An XMS block mapped where the client sees it (see Xms_Obtain), and
-// its growth (see Xms_Extend).
+// An XMS block mapped where the client sees it (see Xms_Obtain).
 void* Vcpi_Obtain(size_t& size);
-void* Vcpi_Extend(void* arena, size_t held, size_t& size);
 
 // Grows such a block, mapped right after it (see Xms_Extend).
 void* Vcpi_Extend(void* arena, size_t held, size_t& size);

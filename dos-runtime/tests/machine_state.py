@@ -33,8 +33,9 @@ pool, as in run_dos.py).
 - With --line: one line of BYTES characters read whole on a machine of
   --memory MiB (the QEMU machines only); with --arguments, a response
   file of BYTES characters (one word) taken whole as the arguments.
-- With --beyond: a line of BYTES (a command in front of it) whose growth
-  asks for more memory than the machine has, after nested TERN.EXEs have
+- With --beyond: a line of BYTES (a command in front of it) longer than
+  the machine's memory, whose growth asks for more memory than the
+  machine has before it takes what is left, after nested TERN.EXEs have
   read lines of 1 MB (a DPMI host's pool grown), and on its own: the
   storage error, status 1, and nothing of the line run, where a host
   would grant the block without the memory to back it.

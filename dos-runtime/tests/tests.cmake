@@ -99,11 +99,12 @@ while(tern_state_machines)
   if(NOT kept STREQUAL "-")
     set(bios ${bios} --resident-vectors ${tern_host_vectors})
   endif()
-  # At 16 MiB on a DPMI host, a line whose growth asks for a block larger
-  # than the machine, which a host may grant without the memory behind it.
+  # At 16 MiB on a DPMI host, a line longer than the machine's memory,
+  # whose growth asks for a block larger than the machine before it takes
+  # what is left: a host may grant that block without the memory behind it.
   set(beyond)
   if(NOT kept STREQUAL "-")
-    set(beyond --beyond 11491939)
+    set(beyond --beyond 16000000)
   endif()
   add_test(NAME dos_state_${machine} COMMAND ${tern_state_runner} --machine ${machine}
       ${bios} --host-keeps ${kept} ${beyond})
