@@ -57,12 +57,14 @@ def _read_rest(fd):
 
 class Host:
     """Runs scripts on this host: the Linux program natively, or tern.exe
-    under wine.  Each run has a folder of its own with the probe in it."""
+    under wine.  Each thread runs in a folder of its own with the probe in
+    it; under wine also in a prefix of its own, since one wineserver
+    serves one run at a time."""
 
     def __init__(self, system, build, scratch):
         self.system, self.scratch = system, scratch
         self.local = threading.local()
-        self.lock, self.timeouts = threading.Lock(), 0
+        self.lock, self.timeouts, self.prefixes = threading.Lock(), 0, []
         self.env = dict(os.environ)
         if system == "linux":
             self.tern = os.path.join(build, "linux-amd64", "tern")
@@ -72,31 +74,34 @@ class Host:
             self.tern = os.path.join(build, "win32", "tern.exe")
             self.tools = [self.tern, os.path.join(build, "win32", "tests", "probe.exe"),
                           os.path.join(build, "win32", "tests", "feed.exe")]
-            self.env.update(WINEPREFIX=os.path.join(scratch, "wineprefix"), WINEDEBUG="-all",
-                            WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win32")
+            self.env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win32")
             self.env.pop("DISPLAY", None)
         for program in [self.tern] + self.tools:
             if not os.path.isfile(program):
                 raise SystemExit(f"differential: {program} is missing: build {system} first")
 
-    def start(self):
-        if self.system == "win32":
-            subprocess.run(["sh", os.path.join(TOP, "tests", "win32", "wine.sh"), "start"],
-                           env=self.env, check=True, stdout=subprocess.DEVNULL)
+    def _wine(self, step, env):
+        subprocess.run(["sh", os.path.join(TOP, "tests", "win32", "wine.sh"), step], env=env,
+                       check=step == "start", stdout=subprocess.DEVNULL)
 
     def stop(self):
-        if self.system == "win32":
-            subprocess.run(["sh", os.path.join(TOP, "tests", "win32", "wine.sh"), "stop"],
-                           env=self.env, check=False)
+        for env in self.prefixes:
+            self._wine("stop", env)
 
     def folder(self):
         """This thread's folder, with the probe (and under wine the
-        programs) in it."""
+        programs) in it, and its environment."""
         if not hasattr(self.local, "folder"):
             self.local.folder = tempfile.mkdtemp(prefix=f"{self.system}-", dir=self.scratch)
             for tool in self.tools:
                 shutil.copy(tool, self.local.folder)
-        return self.local.folder
+            self.local.env = self.env
+            if self.system == "win32":
+                self.local.env = dict(self.env, WINEPREFIX=self.local.folder + ".wine")
+                with self.lock:
+                    self.prefixes.append(self.local.env)
+                self._wine("start", self.local.env)
+        return self.local.folder, self.local.env
 
     def command(self, kind):
         if self.system == "linux":
@@ -117,7 +122,7 @@ class Host:
         return run
 
     def run_once(self, script, kind):
-        folder = self.folder()
+        folder, env = self.folder()
         path = os.path.join(folder, "stdin")
         with open(path, "wb") as f:
             f.write(script)
@@ -129,7 +134,7 @@ class Host:
         kept = os.dup(source)
         try:
             proc = subprocess.Popen(self.command(kind), stdin=source, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, cwd=folder, env=self.env)
+                                    stderr=subprocess.PIPE, cwd=folder, env=env)
         finally:
             os.close(source)
         feeding = None
@@ -244,9 +249,8 @@ def main():
     dos = Dos(options.build, scratch) if "dos" in systems else None
     runs = {}  # (system, kind, number) -> the run
     try:
-        for host in hosts.values():
-            host.start()
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool, \
+                concurrent.futures.ThreadPoolExecutor(options.jobs) as wine, \
                 concurrent.futures.ThreadPoolExecutor(options.boots) as boots:
             jobs = {}
             references = {}  # the Linux runs, by the script as read and the kind
@@ -258,7 +262,7 @@ def main():
                             references[seen, kind] = pool.submit(linux.run, seen, kind)
                         jobs["linux", system, kind, n] = references[seen, kind]
                         if system in hosts:
-                            jobs[system, system, kind, n] = pool.submit(hosts[system].run, made[n], kind)
+                            jobs[system, system, kind, n] = wine.submit(hosts[system].run, made[n], kind)
             if dos is not None:
                 chunks = [list(numbers)[i:i + options.per_boot]
                           for i in range(0, len(numbers), options.per_boot)]

@@ -55,7 +55,7 @@ class Script:
                 out += rng.choice(WORD_CHARACTERS).encode() * rng.randint(1, 64)
             else:
                 out.append(rng.choice(pool))
-        if rng.random() > 0.02:  # a Ctrl-Z is rare: on DOS and Windows it ends the input
+        if rng.random() > 0.05:  # a Ctrl-Z is rare: on DOS and Windows it ends the input
             out = out.replace(b"\x1a", b"Z")
         return bytes(out[:length])
 
