@@ -115,7 +115,7 @@ class Host:
         pipe.  Under load wine now and then leaves a program hanging at
         its end: a run that times out is run once more, and counted."""
         run = self.run_once(script, kind)
-        if run[2] is not None and run[2] == -9 and run[1].endswith(b"<timed out>"):
+        if run[2] == -9 and run[1].endswith(b"<timed out>"):
             with self.lock:
                 self.timeouts += 1
             run = self.run_once(script, kind)
@@ -203,9 +203,12 @@ class Dos:
         with open(os.path.join(folder, "DOSBOX.CNF"), "w") as f:
             f.write(DOSBOX_CONFIG.format(folder=folder, xms="true", ems="true"))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
-                       timeout=TIMEOUT * len(batch), check=False)
+        try:  # a script whose run did not end has no status file, and disagrees
+            subprocess.run(["dosbox", "-conf", os.path.join(folder, "DOSBOX.CNF")],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
+                           timeout=TIMEOUT + len(batch), check=False)
+        except subprocess.TimeoutExpired:
+            sys.stderr.write(f"dos: DOSBox timed out after {TIMEOUT + len(batch)} s\n")
         runs = []
         for number in range(len(batch)):
             def read(name):
