@@ -10,17 +10,26 @@
 
 #include "platform.hpp"
 
+// The kinds of error, one row each: the kind, the name that the report
+// prints for it (fixed: the manual lists the names and scripts match them),
+// and what it means.  Error_Kind and Error_Name are both made from it.
+#define TERN_ERROR_TABLE(X)                                                              \
+    X(End_Of_Input, "END_OF_INPUT_ERROR", "a line read begins at the end of its input")  \
+    X(Device, "DEVICE_ERROR", "a read or a write that the C library failed")             \
+    X(Status, "STATUS_ERROR", "a text file used while it is not open")                   \
+    X(Mode, "MODE_ERROR", "a text file used in the other direction")                     \
+    X(Constraint, "CONSTRAINT_ERROR", "a value out of its range, an arithmetic fault")   \
+    X(Program, "PROGRAM_ERROR", "a fault or system exception that fits no other kind")   \
+    X(Storage, "STORAGE_ERROR", "memory exhausted, or a stack overflow")
+
 enum class Error_Kind {
-    End_Of_Input,  // a line read begins at the end of its input
-    Device,        // a read or a write that the C library failed
-    Status,        // a text file used while it is not open
-    Mode,          // a text file used in the other direction
-    Constraint,    // a value out of its range, an arithmetic fault
-    Program,       // a fault or system exception that fits no other kind
-    Storage,       // memory exhausted, or a stack overflow
+#define TERN_ERROR_KIND_(kind, name, meaning) kind,
+    TERN_ERROR_TABLE(TERN_ERROR_KIND_)
+#undef TERN_ERROR_KIND_
 };
 
-// The upper-case name that the report prints for Kind.
+// The name that the report prints for Kind (PROGRAM_ERROR for a value that
+// is no kind).
 const char* Error_Name(Error_Kind kind) noexcept;
 
 // Raises an error of Kind with Message, which may be empty and must stay

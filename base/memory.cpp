@@ -4,13 +4,7 @@
 
 #include "errors.hpp"
 
-namespace {
-
-[[noreturn]] void Heap_Exhausted() {
-    Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
-}
-
-}  // namespace
+void Heap_Exhausted() { Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted")); }
 
 // malloc may answer a request of 0 bytes with null; ask for 1 so that null
 // always means failure.

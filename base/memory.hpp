@@ -15,4 +15,8 @@ void* Reallocate(void* block, size_t size);
 // Gives Block back; null is allowed.
 void Release(void* block) noexcept;
 
+// Raises the storage error "heap exhausted" (an empty message on DOS): for
+// the allocator above and for every request too large to be made at all.
+[[noreturn]] void Heap_Exhausted();
+
 #endif

@@ -2,7 +2,7 @@
 """Holds tern against the design limit of each system, the literal reading
 and the peer shells, and prints (and keeps) a table of per-round ratios.
 
-    runner.py --top DIR --linux BUILD [--win32 BUILD] [--dos BUILD]
+    runner.py --top DIR --linux BUILD [--win32 BUILD] [--win64 BUILD] [--dos BUILD]
               [--quick] [--only TEXT] [--cpu N] [--results FILE]
               [--plot [--picture PNG]]
 
@@ -33,7 +33,7 @@ import report  # noqa: E402
 import wine  # noqa: E402
 from measure import MIB, Plan, Program  # noqa: E402
 from workloads import (PEERS, dos_workloads, exit_only, linux_workloads,  # noqa: E402
-                       win32_workloads)
+                       windows_workloads)
 
 STACK_PER_BYTE = 2  # the literal reading's frames hold a 1 KiB buffer and more
 
@@ -95,18 +95,18 @@ def _inputs_of(loads, folder, prefix):
     return [(load, _write_input(folder, f"{prefix}{n}", load.write)) for n, load in enumerate(loads)]
 
 
-def run_win32(loads, build, spawner, folder):
-    """Times each Windows workload under wine.  A pipe row runs tern through
-    the feeder's pipe and tern from the file, both given the file: the
-    feeder copies it into the pipe."""
+def run_windows(loads, build, spawner, folder, system):
+    """Times each workload of a Windows build (System: win32 or win64) under
+    wine.  A pipe row runs tern through the feeder's pipe and tern from the
+    file, both given the file: the feeder copies it into the pipe."""
     exe = os.path.join(build, "tern.exe")
     limit = os.path.join(build, "bench", "bench_limit_win32.exe")
     feeder = os.path.join(build, "bench", "bench_feed_win32.exe")
-    with wine.Session(os.path.join(build, "wineprefix")):
+    with wine.Session(os.path.join(build, "wineprefix"), system):
         known = wine.programs(exe, limit)
         piped = wine.through_a_pipe(feeder, known["tern"])
-        inputs = _inputs_of(loads, folder, "win")
-        small = check.small_inputs(folder, "winsmall", commands=True)
+        inputs = _inputs_of(loads, folder, system)
+        small = check.small_inputs(folder, f"{system}small", commands=True)
         named = [(l.name, p) for l, p in inputs] + small
         count = wine.check(known["tern"], known["limit"], named)
         print(f"check: the Windows limit wrote what tern wrote on {count} inputs",
@@ -117,7 +117,7 @@ def run_win32(loads, build, spawner, folder):
             count = wine.check(known["tern"], piped, pipes, "tern through a Windows pipe")
             print(f"check: tern wrote the same through a Windows pipe on {count} inputs",
                   file=sys.stderr)
-        bare = _write_input(folder, "winbare", exit_only)
+        bare = _write_input(folder, f"{system}bare", exit_only)
         measured = []
         for load, path in inputs:
             print(f"  {load.name} ...", file=sys.stderr, flush=True)
@@ -183,6 +183,7 @@ def main():
     parser.add_argument("--top", required=True)
     parser.add_argument("--linux", required=True)
     parser.add_argument("--win32")
+    parser.add_argument("--win64")
     parser.add_argument("--dos")
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--only", default="")
@@ -206,9 +207,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tern-bench-") as folder:
         rows += run_linux(pick(linux_workloads(options.quick)), known, spawner, folder,
                           instructions.available())
-        if options.win32 and pick(win32_workloads(options.quick)):
-            rows += run_win32(pick(win32_workloads(options.quick)), options.win32, spawner,
-                              folder)
+        for system, build in (("win32", options.win32), ("win64", options.win64)):
+            loads = pick(windows_workloads(options.quick, system))
+            if build and loads:
+                rows += run_windows(loads, build, spawner, folder, system)
         if options.dos and pick(dos_workloads(options.quick)):
             rows += run_dos(pick(dos_workloads(options.quick)), options.dos, folder)
     sections = []

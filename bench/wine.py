@@ -18,13 +18,14 @@ PLACE = re.compile(rb"[A-Za-z0-9_.+-]+\.c(pp)?:[0-9]+")
 
 class Session:
     """Sets up the environment of every wine run in this process and its
-    children, makes the prefix when it is missing, keeps a server up."""
+    children, makes the prefix when it is missing (Arch: win32, or win64
+    for the 64-bit build's), keeps a server up."""
 
-    def __init__(self, prefix):
-        self.prefix = os.path.abspath(prefix)
+    def __init__(self, prefix, arch="win32"):
+        self.prefix, self.arch = os.path.abspath(prefix), arch
 
     def __enter__(self):
-        os.environ.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEARCH="win32",
+        os.environ.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEARCH=self.arch,
                           WINEDLLOVERRIDES="mscoree,mshtml=")
         os.environ.pop("DISPLAY", None)
         quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

@@ -16,7 +16,7 @@ SHORT_LINE = b"# a short line\n"
 class Workload:
     """One row of the table.
 
-    System: "linux", "win32" or "dos", the build that runs it.  Feeder:
+    System: "linux", "win32", "win64" or "dos", the build that runs it.  Feeder:
     "file" or "pipe".  Goal: the most tern / limit may be.  Lines and Bytes:
     the lines and characters of work, for the cost per line or per byte
     (the exit line and start-up not counted).  Line: the line length where
@@ -139,22 +139,22 @@ def _through_a_windows_pipe(load):
     return load
 
 
-def win32_workloads(quick):
-    """The Windows build under wine, net of wine's start-up; the pipes are
-    made by a Windows program, since wine's host pipes cannot be looked
-    into."""
+def windows_workloads(quick, system="win32"):
+    """A Windows build (System: win32, or win64 for the 64-bit one) under
+    wine, net of wine's start-up; the pipes are made by a Windows program,
+    since wine's host pipes cannot be looked into."""
     pair = ("tern", "limit")
     if quick:
-        loads = [_long(65536, 1, 0, system="win32", programs=pair, net=True),
-                 _short(1000, 1, 1.30, system="win32", programs=pair, net=True)]
-        pipes = [_long(65536, 1, 0, system="win32", feeder="pipe", programs=pair, net=True),
-                 _short(1000, 1, 0, system="win32", feeder="pipe", programs=pair, net=True)]
+        loads = [_long(65536, 1, 0, system=system, programs=pair, net=True),
+                 _short(1000, 1, 1.30, system=system, programs=pair, net=True)]
+        pipes = [_long(65536, 1, 0, system=system, feeder="pipe", programs=pair, net=True),
+                 _short(1000, 1, 0, system=system, feeder="pipe", programs=pair, net=True)]
     else:
-        loads = [_long(16 * MIB, 21, 0, system="win32", programs=pair, net=True),
-                 _short(200000, 11, 1.30, system="win32", programs=pair, net=True,
+        loads = [_long(16 * MIB, 21, 0, system=system, programs=pair, net=True),
+                 _short(200000, 11, 1.30, system=system, programs=pair, net=True,
                         count_name="200,000")]
-        pipes = [_long(16 * MIB, 21, 0, system="win32", feeder="pipe", programs=pair, net=True),
-                 _short(200000, 11, 0, system="win32", feeder="pipe", programs=pair, net=True,
+        pipes = [_long(16 * MIB, 21, 0, system=system, feeder="pipe", programs=pair, net=True),
+                 _short(200000, 11, 0, system=system, feeder="pipe", programs=pair, net=True,
                         count_name="200,000")]
     return loads + [_through_a_windows_pipe(load) for load in pipes]
 

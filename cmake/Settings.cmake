@@ -44,6 +44,10 @@ if(TERN_SYSTEM STREQUAL "linux")
     message(WARNING "no Debian architecture for ${tern_triplet} (dpkg-architecture is in "
         "dpkg-dev): the tests that differ between processors expect x86's behaviour")
   endif()
+elseif(TERN_SYSTEM STREQUAL "win32" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The 64-bit Windows build (toolchains/win64.cmake): its case keys
+  # (stdout.win64) stand before the win32 ones, which it shares otherwise.
+  set(TERN_ARCH win64)
 endif()
 
 # The unit tests build GoogleTest from its sources (Debian's googletest);

@@ -1,8 +1,9 @@
 # The files of the zip of a Windows or a DOS build, every text in it with
 # the CR LF line ends of those systems, installed as the component zip;
-# scripts/package zips them.  The Windows zip is flat: tern.exe,
-# README.TXT, MANUAL.TXT and LICENSE.TXT.  The DOS package TERN.ZIP has the
-# layout that FreeDOS's package tools install, with only 8.3 names:
+# scripts/package zips them.  A Windows zip (32-bit or 64-bit) is flat:
+# tern.exe, README.TXT, MANUAL.TXT and LICENSE.TXT.  The DOS package
+# TERN.ZIP has the layout that FreeDOS's package tools install, with only
+# 8.3 names:
 #   APPINFO/TERN.LSM     the package's entry in the Linux Software Map
 #   BIN/TERN.EXE
 #   DOC/TERN/            README.TXT, MANUAL.TXT, LICENSE.TXT
@@ -17,6 +18,9 @@ else()
   set(tern_zip_doc .)
 endif()
 
+# The Windows README names the program's width: 32-bit, or 64-bit for the
+# build of toolchains/win64.cmake, whose zip has the same texts otherwise.
+math(EXPR TERN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
 configure_file(zip/README-${TERN_SYSTEM}.txt ${CMAKE_CURRENT_BINARY_DIR}/zip/README.TXT
     @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/zip/LICENSE.TXT

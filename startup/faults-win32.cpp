@@ -1,6 +1,7 @@
 // Processor faults on Windows: one filter for unhandled system exceptions,
 // which turns each into the report of the error that it stands for, with
-// status 1.
+// status 1; a stack overflow reaches the same report through a vectored
+// handler (On_Stack_Overflow says why).
 //
 // The report runs on a stack of its own.  A stack overflow reaches the
 // filter on the last page of the thread's stack, too little for the
@@ -147,18 +148,25 @@ bool Looks_Like_Stack_Overflow(uintptr_t address) {
 // Moves to the top of the report's stack and reports the error for Record
 // there; nothing returns to the stack that was left.  Report_For is entered
 // with the stack 16-byte aligned above its return address, as after a call
-// from compiled code.
+// from compiled code.  The 32-bit call passes Record on the stack; the
+// 64-bit one in RCX, with the 32 bytes that the callee may spill its
+// register arguments to reserved above the return address.
+#if defined(__x86_64__)
+const size_t above_call = 32;
+#  define TERN_CALL_ON_STACK "movq %0, %%rsp\n\tmovq %1, %%rcx\n\tcall *%2\n\t"
+#else
+const size_t above_call = 12;
+#  define TERN_CALL_ON_STACK "movl %0, %%esp\n\tpushl %1\n\tcall *%2\n\t"
+#endif
 [[noreturn]] void Report_On_Its_Stack(const EXCEPTION_RECORD* record) {
-    char* top = report_stack + sizeof report_stack - 12;
-    asm volatile(
-        "movl %0, %%esp\n\t"
-        "pushl %1\n\t"
-        "call *%2\n\t"
+    char* top = report_stack + sizeof report_stack - above_call;
+    asm volatile(TERN_CALL_ON_STACK
         :
         : "r"(top), "r"(record), "r"(&Report_For)
-        : "memory");
+        : "cx", "memory");
     __builtin_unreachable();
 }
+#undef TERN_CALL_ON_STACK
 
 // The filter.  Entered again while probing, it is already on the report's
 // stack; the flag is cleared before the error is reported.
@@ -170,6 +178,21 @@ LONG WINAPI On_Exception(EXCEPTION_POINTERS* pointers) {
     Report_On_Its_Stack(pointers->ExceptionRecord);
 }
 
+// A stack overflow is taken by a vectored handler, which the system calls
+// before it looks for the frames' handlers.  That search needs more of the
+// stack than an overflow leaves in a 64-bit process, which unwinds every
+// frame through the program's tables to find them (a 32-bit one follows a
+// chain): it would fault again there and die with no report.  No frame of
+// the program handles a stack overflow, so nothing is taken from one.
+LONG WINAPI On_Stack_Overflow(EXCEPTION_POINTERS* pointers) {
+    if (pointers->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW)
+        return EXCEPTION_CONTINUE_SEARCH;
+    Report_On_Its_Stack(pointers->ExceptionRecord);
+}
+
 }  // namespace
 
-void Install_Fault_Handlers() noexcept { SetUnhandledExceptionFilter(On_Exception); }
+void Install_Fault_Handlers() noexcept {
+    AddVectoredExceptionHandler(1, On_Stack_Overflow);
+    SetUnhandledExceptionFilter(On_Exception);
+}

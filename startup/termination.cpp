@@ -70,19 +70,6 @@ bool Shut_Down_By(Raw_Write write) noexcept {
 
 }  // namespace
 
-const char* Error_Name(Error_Kind kind) noexcept {
-    switch (kind) {
-        case Error_Kind::End_Of_Input: return "END_OF_INPUT_ERROR";
-        case Error_Kind::Device: return "DEVICE_ERROR";
-        case Error_Kind::Status: return "STATUS_ERROR";
-        case Error_Kind::Mode: return "MODE_ERROR";
-        case Error_Kind::Constraint: return "CONSTRAINT_ERROR";
-        case Error_Kind::Program: return "PROGRAM_ERROR";
-        case Error_Kind::Storage: return "STORAGE_ERROR";
-    }
-    return "PROGRAM_ERROR";
-}
-
 void Start_Up() { Open_Standard_Files(); }
 
 // The flag is set first: an error raised while shutting down reaches the

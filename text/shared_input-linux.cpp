@@ -216,7 +216,7 @@ size_t Unread(FILE* stream) {
 FILE* Share_Input(FILE*, int descriptor) {
     cookie_io_functions_t functions = {Read, nullptr, nullptr, nullptr};
     FILE* stream = fopencookie(nullptr, "r", functions);
-    if (stream == nullptr) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+    if (stream == nullptr) Heap_Exhausted();
     setvbuf(stream, block, _IOFBF, Block_Size);
     shared.stream = stream;
     shared.descriptor = descriptor;

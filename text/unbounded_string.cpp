@@ -67,7 +67,7 @@ size_t Unbounded_String::Index(char item, size_t from) const noexcept {
 void Unbounded_String::Append(const char* text, size_t length) {
     if (length == 0) return;
     const size_t most = static_cast<size_t>(-1);
-    if (length > most - length_) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+    if (length > most - length_) Heap_Exhausted();
     size_t needed = length_ + length;
     if (needed > capacity_) {
         size_t grown = capacity_ <= most / 2 ? capacity_ * 2 : most;

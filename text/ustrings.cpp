@@ -76,7 +76,7 @@ private:
 
     void Grow() {
         const size_t most = static_cast<size_t>(-1);
-        if (capacity_ > most / 3 * 2) Raise(Error_Kind::Storage, TERN_MESSAGE("heap exhausted"));
+        if (capacity_ > most / 3 * 2) Heap_Exhausted();
         size_t grown = capacity_ + capacity_ / 2;
         if (heap_ == nullptr) {
             heap_ = static_cast<char*>(Allocate(grown));

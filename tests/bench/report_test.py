@@ -67,8 +67,8 @@ def main():
         if got != wanted:
             failed += 1
             print(f"FAIL {spread} against {goal}: {got}, not {wanted}")
-    loads = (workloads.linux_workloads(False) + workloads.win32_workloads(False)
-             + workloads.dos_workloads(False))
+    loads = (workloads.linux_workloads(False) + workloads.windows_workloads(False)
+             + workloads.windows_workloads(False, "win64") + workloads.dos_workloads(False))
     goals = {load.goal for load in loads}
     for goal in sorted(goals):
         for step in range(-2000, 2001):

@@ -7,9 +7,10 @@ import re
 
 SYSTEMS = ("linux", "win32", "dos")
 ARCHITECTURES = ("amd64", "i386", "arm64", "armhf", "riscv64", "ppc64el", "s390x")
-# What a key's suffix may name: a system, a Linux build's architecture, or
-# the kernel and shell of the DOS test machines (run_dos.py).
-SUFFIXES = SYSTEMS + ARCHITECTURES + ("freedos",)
+# What a key's suffix may name: a system, a Linux build's architecture, the
+# 64-bit Windows build (whose keys fall back to the win32 ones), or the
+# kernel and shell of the DOS test machines (run_dos.py).
+SUFFIXES = SYSTEMS + ARCHITECTURES + ("win64", "freedos")
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 

@@ -8,8 +8,8 @@
 Each case runs the program with its arguments and standard input in a
 fresh temporary folder; standard output, standard error and the exit
 status are compared byte for byte.  --arch names the processor of a Linux
-build (Debian's name), for the cases whose expectations differ between
-processors.  A launcher (wine, qemu-user) goes in front of the program;
+build (Debian's name), or win64 for the 64-bit Windows build, for the
+cases whose expectations differ between processors.  A launcher (wine, qemu-user) goes in front of the program;
 --emulated says that it emulates the processor, so that the native-only
 cases are skipped, with their reason.  --skip-setup leaves out the cases whose setup a build cannot
 honour (a sanitizer's shadow memory does not fit under limit-as, say).

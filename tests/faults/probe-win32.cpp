@@ -6,6 +6,7 @@
 // It leaves standard output's line open first, so a test also sees that
 // the report shut down the text streams before it wrote, whatever stack
 // the fault left it.
+#include <stdint.h>
 #include <string.h>
 #include <windows.h>
 
@@ -48,8 +49,9 @@ void Illegal_Instruction() { asm volatile("ud2"); }
 // An exception code that no part of the system knows.
 void Unknown_Exception() { RaiseException(0xE0546E72, 0, 0, nullptr); }
 
-// More than a 32-bit process can ever be given.
-void Exhaust_The_Heap() { Allocate(static_cast<size_t>(3) << 30); }
+// More than a process can ever be given: three quarters of its address
+// space, 32-bit or 64-bit.
+void Exhaust_The_Heap() { Allocate(SIZE_MAX / 4 * 3); }
 
 void Raise_With_Carriage_Return() { Raise(Error_Kind::Program, "one\rtwo\r"); }
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks the Windows and DOS zips in dist/: exactly the expected files; the
+# Checks the Windows zips (32-bit and 64-bit) and the DOS zip in dist/: exactly the expected files; the
 # program the same bytes as its build made; the texts (README.TXT,
 # MANUAL.TXT, LICENSE.TXT, the DOS zip's TERN.LSM) in plain ASCII, which
 # every DOS and Windows console shows, with CR LF line ends; LICENSE.TXT
@@ -55,10 +55,12 @@ check_short_names() {  # zip
 
 # The Windows program's resources as windres reads them back: the version
 # resource with this version as file and product version, a description
-# and the licence; the manifest asking for the invoker's rights and naming
-# the Windows versions it was made for.
-check_windows_resources() {  # tern.exe
-  i686-w64-mingw32-windres -i "$1" -O rc >"$work/resources.rc" 2>"$work/windres" ||
+# and the licence; the manifest naming the program's processor (x86 or
+# amd64), asking for the invoker's rights and naming the Windows versions
+# it was made for.
+check_windows_resources() {  # tern.exe, its processor in the manifest
+  case $2 in amd64) windres=x86_64-w64-mingw32-windres ;; *) windres=i686-w64-mingw32-windres ;; esac
+  $windres -i "$1" -O rc >"$work/resources.rc" 2>"$work/windres" ||
       { fail "$1: windres cannot read its resources: $(cat "$work/windres")"; return; }
   numbers="$(echo "$version" | sed 's/\./, /g'), 0"
   for want in " FILEVERSION $numbers" " PRODUCTVERSION $numbers" \
@@ -70,7 +72,7 @@ check_windows_resources() {  # tern.exe
   grep -q '^      VALUE "LegalCopyright", ".*MIT licence' "$work/resources.rc" ||
       fail "$1: its version resource names no licence"
   grep -q '^1 24 /\* RT_MANIFEST \*/' "$work/resources.rc" || fail "$1: it has no manifest"
-  for want in 'requestedExecutionLevel level=""asInvoker""' \
+  for want in "processorArchitecture=\"\"$2\"\"" 'requestedExecutionLevel level=""asInvoker""' \
               'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
               'supportedOS Id=""{e2011457-1546-43c5-a5fe-008deee3d3f0}""'; do
     grep -qF "$want" "$work/resources.rc" || fail "$1: its manifest has no $want"
@@ -141,7 +143,11 @@ check_on_dos_machine() {  # the unpacked zip
 check_zip win32 tern.exe "$top/build/package-win32/tern.exe" "PE32 executable (console) Intel 80386" \
     README.TXT MANUAL.TXT LICENSE.TXT
 check_manual_version "$work/win32/MANUAL.TXT"
-check_windows_resources "$work/win32/tern.exe"
+check_windows_resources "$work/win32/tern.exe" x86
+check_zip win64 tern.exe "$top/build/package-win64/tern.exe" "PE32+ executable (console) x86-64" \
+    README.TXT MANUAL.TXT LICENSE.TXT
+check_manual_version "$work/win64/MANUAL.TXT"
+check_windows_resources "$work/win64/tern.exe" amd64
 if check_zip dos BIN/TERN.EXE "$top/build/package-dos/TERN.EXE" "MS-DOS executable" \
        APPINFO/TERN.LSM DOC/TERN/README.TXT DOC/TERN/MANUAL.TXT DOC/TERN/LICENSE.TXT \
        SOURCE/TERN/SOURCES.ZIP; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the README's figures against the benchmark's results.
+"""Checks a document's figures against the benchmark's results.
 
-    check_figures.py README.md RESULTS.md
+    check_figures.py bench/README.md RESULTS.md
 
 A paragraph of figures follows a line
 
@@ -81,7 +81,7 @@ def main():
     found = problems(*sys.argv[1:])
     for problem in found:
         print(problem)
-    print(f"README figures: {len(found)} problem(s)")
+    print(f"figures: {len(found)} problem(s)")
     return 1 if found else 0
 
 

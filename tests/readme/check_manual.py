@@ -10,8 +10,9 @@ folder of TERN first on PATH.  A line "tern$ " with bold text after it is
 that text typed at tern's prompt; the terminal echoes it, as the page
 shows.  The lines after the command are what the terminal must show, up to
 a last line "$", the calling shell's prompt again.  Blanks at the ends of
-lines do not count (a page cannot show them), and a place of detection
-(file.cpp:123) stands for any such place, since it moves with every edit.
+lines do not count (a page cannot show them).  Places of detection follow
+the README's rule (check_examples.py): file.cpp:LINE stands for a place in
+that file, a numbered place must be exact and is a fault outside a session.
 Exit status 1 when a session shows other lines.
 """
 import argparse
@@ -23,7 +24,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-import check_examples  # noqa: E402  (the place of detection as a wildcard)
+import check_examples  # noqa: E402  (the rule for places of detection)
 
 TYPED = re.compile(r"^tern\$ \\fB(.*)\\fP$")
 ESCAPES = [(r"\(aq", "'"), (r"\(dq", '"'), (r"\-", "-"), (r"\fB", ""), (r"\fP", ""),
@@ -39,8 +40,7 @@ def plain(line):
 
 def sessions(path):
     """Each session as (line number, command, typed lines, shown lines)."""
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
+    lines = check_examples.read_lines(path)
     found = []
     for number, line in enumerate(lines, 1):
         if line != ".EX" or not lines[number].startswith("$ \\fB"):
@@ -98,13 +98,18 @@ def main():
     options = parser.parse_args()
     found = sessions(options.page)
     failed = 0
+    compared = {number + offset for number, _, _, shown in found for offset in range(len(shown) + 1)}
+    for number, place in check_examples.unchecked_places(check_examples.read_lines(options.page),
+                                                         compared):
+        failed += 1
+        print(f"FAIL {options.page}:{number}: {place} is a place that no session checks")
     for number, command, typed, shown in found:
         got = screen(command, typed, options.program)
         if got is None or not matches(shown, got):
             failed += 1
             print(f"FAIL {options.page}:{number}: {command}\n  the page shows: {shown!r}\n"
                   f"  the terminal:   {got!r}")
-    print(f"manual examples: {len(found) - failed} passed, {failed} failed")
+    print(f"manual examples: {len(found)} sessions run, {failed} fault(s)")
     return 1 if failed or not found else 0
 
 

@@ -1,12 +1,15 @@
 #!/bin/sh
-# The Windows console build: cross-built with mingw-w64 for i686 into
-# build/win32, and its tests (unit, end-to-end, faults, imports) run under
-# wine in a prefix that the test run makes for itself.
+# The Windows console builds: cross-built with mingw-w64 for i686 into
+# build/win32 and for x86_64 into build/win64, and the tests of each (unit,
+# end-to-end, faults, imports) run under wine, 32-bit and 64-bit, in a
+# prefix that the test run makes for itself.
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
 . scripts/lib.sh
-configure win32 build/win32 >/dev/null
-cmake --build build/win32 -j "$jobs"
-cd build/win32
-ctest --output-on-failure -j "$jobs" --timeout 300
+for build in win32 win64; do
+  echo "== $build"
+  configure "$build" "build/$build" >/dev/null
+  cmake --build "build/$build" -j "$jobs"
+  (cd "build/$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+done

@@ -7,7 +7,8 @@
 # here, away from every pipe, and serves the whole run.
 set -eu
 : "${WINEPREFIX:?the prefix of the test run}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# WINEARCH is win64 for the 64-bit build's prefix (wine.cmake), else win32.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=${WINEARCH:-win32}
 unset DISPLAY
 log="$WINEPREFIX.log"
 
