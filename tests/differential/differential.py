@@ -64,7 +64,7 @@ class Host:
     def __init__(self, system, build, scratch):
         self.system, self.scratch = system, scratch
         self.local = threading.local()
-        self.lock, self.timeouts, self.prefixes = threading.Lock(), 0, []
+        self.lock, self.timeouts, self.runs, self.prefixes = threading.Lock(), 0, 0, []
         self.env = dict(os.environ)
         if system == "linux":
             self.tern = os.path.join(build, "linux-amd64", "tern")
@@ -119,6 +119,10 @@ class Host:
             with self.lock:
                 self.timeouts += 1
             run = self.run_once(script, kind)
+        with self.lock:
+            self.runs += 1
+            if self.runs % 1000 == 0:
+                sys.stderr.write(f"{self.system}: {self.runs} runs\n")
         return run
 
     def run_once(self, script, kind):
