@@ -233,6 +233,45 @@ def differences(expected, shown):
     return [(name, want, got) for name, want, got in zip(names, expected, shown) if want != got]
 
 
+KINDS = {"win32": ("file", "pipe"), "dos": ("file",)}  # the inputs each system is given
+
+
+def run_all(options, systems, made, scratch):
+    """Every run of the scripts Made: {(system, compared with, kind,
+    number): run}, the Linux runs under the system they stand for; and the
+    hosts, the count of distinct Linux runs."""
+    linux = Host("linux", options.build, scratch)
+    hosts = {"win32": Host("win32", options.build, scratch)} if "win32" in systems else {}
+    dos = Dos(options.build, scratch) if "dos" in systems else None
+    runs, jobs, references = {}, {}, {}  # references: by the script as read, and the kind
+    try:
+        with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool, \
+                concurrent.futures.ThreadPoolExecutor(options.jobs) as wine, \
+                concurrent.futures.ThreadPoolExecutor(options.boots) as boots:
+            for system in systems:
+                for kind in KINDS[system]:
+                    for n, script in made.items():
+                        seen = mapping.apply("script", system, script, script)
+                        if (seen, kind) not in references:
+                            references[seen, kind] = pool.submit(linux.run, seen, kind)
+                        jobs["linux", system, kind, n] = references[seen, kind]
+                        if system in hosts:
+                            jobs[system, system, kind, n] = wine.submit(hosts[system].run, script, kind)
+            if dos is not None:
+                numbers = list(made)
+                chunks = [numbers[i:i + options.per_boot] for i in range(0, len(numbers), options.per_boot)]
+                for chunk, future in [(c, boots.submit(dos.run_many, [made[n] for n in c]))
+                                      for c in chunks]:
+                    for n, run in zip(chunk, future.result()):
+                        runs["dos", "dos", "file", n] = run
+            for key, future in jobs.items():
+                runs[key] = future.result()
+    finally:
+        for host in hosts.values():
+            host.stop()
+    return runs, hosts, len(references)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scripts", type=int, default=300)
@@ -246,52 +285,25 @@ def main():
     parser.add_argument("--keep")
     options = parser.parse_args()
     systems = options.systems.split(",")
+    if not set(systems) <= set(KINDS):
+        parser.error(f"--systems: a list of {', '.join(KINDS)}")
     keep = options.keep or os.path.join(options.build, "differential")
     numbers = range(options.first, options.first + options.scripts)
     made = {n: scripts.script(options.seed, n) for n in numbers}
-    kinds = {"win32": ("file", "pipe"), "dos": ("file",)}
     scratch = tempfile.mkdtemp(prefix="tern-differential-")
-    linux = Host("linux", options.build, scratch)
-    hosts = {"win32": Host("win32", options.build, scratch)} if "win32" in systems else {}
-    dos = Dos(options.build, scratch) if "dos" in systems else None
-    runs = {}  # (system, kind, number) -> the run
     try:
-        with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool, \
-                concurrent.futures.ThreadPoolExecutor(options.jobs) as wine, \
-                concurrent.futures.ThreadPoolExecutor(options.boots) as boots:
-            jobs = {}
-            references = {}  # the Linux runs, by the script as read and the kind
-            for system in systems:
-                for kind in kinds[system]:
-                    for n in numbers:
-                        seen = mapping.apply("script", system, made[n], made[n])
-                        if (seen, kind) not in references:
-                            references[seen, kind] = pool.submit(linux.run, seen, kind)
-                        jobs["linux", system, kind, n] = references[seen, kind]
-                        if system in hosts:
-                            jobs[system, system, kind, n] = wine.submit(hosts[system].run, made[n], kind)
-            if dos is not None:
-                chunks = [list(numbers)[i:i + options.per_boot]
-                          for i in range(0, len(numbers), options.per_boot)]
-                for chunk, future in [(c, boots.submit(dos.run_many, [made[n] for n in c]))
-                                      for c in chunks]:
-                    for n, run in zip(chunk, future.result()):
-                        runs["dos", "dos", "file", n] = run
-            for key, future in jobs.items():
-                runs[key] = future.result()
+        runs, hosts, references = run_all(options, systems, made, scratch)
     finally:
-        for host in hosts.values():
-            host.stop()
         shutil.rmtree(scratch, ignore_errors=True)
     timeouts = {name: host.timeouts for name, host in hosts.items()}
-    return report(options, systems, kinds, numbers, made, runs, len(references), keep, timeouts)
+    return report(options, systems, numbers, made, runs, references, keep, timeouts)
 
 
-def report(options, systems, kinds, numbers, made, runs, references, keep, timeouts):
+def report(options, systems, numbers, made, runs, references, keep, timeouts):
     disagreements = {system: 0 for system in systems}
     shown = 0
     for system in systems:
-        for kind in kinds[system]:
+        for kind in KINDS[system]:
             for n in numbers:
                 want = mapping.expected(runs["linux", system, kind, n], system)
                 got = mapping.shown(runs[system, system, kind, n], system, made[n])
@@ -317,7 +329,7 @@ def report(options, systems, kinds, numbers, made, runs, references, keep, timeo
     print("|---|---|---|---|")
     print(f"| linux (the reference) | {len(numbers)} | {references} | - |")
     for system in systems:
-        print(f"| {system} | {len(numbers)} | {len(numbers) * len(kinds[system])} | "
+        print(f"| {system} | {len(numbers)} | {len(numbers) * len(KINDS[system])} | "
               f"{disagreements[system]} |")
     for system, count in timeouts.items():
         if count:
