@@ -128,8 +128,8 @@ instructions (QEMU: the DOS kernel's, the BIOS's and the DPMI host's
 among them) per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
 resident size of tern over the rounds.  On the Windows pipe rows, "against
-the file", a Windows program makes the pipe and feeds it (tests/win32/
-feed.cpp), and the limit's place is taken by tern itself reading the same
+the file", a Windows program makes the pipe and feeds it
+(tools/feed.cpp), and the limit's place is taken by tern itself reading the same
 input from a file: the ratio is what the pipe costs over the file."""
 
 

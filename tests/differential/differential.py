@@ -9,7 +9,7 @@ each script compared after the mappings of mapping.py.
 
 Scripts K to K+N-1 of seed S run, from a file on every system and also
 through a pipe on Linux and Windows (there a pipe that a Windows program
-made, tests/win32/feed.cpp: under wine a host pipe is another kind of
+made, tools/feed.cpp: under wine a host pipe is another kind of
 pipe).  Each run shows standard output, standard error, the exit status
 and what the next reader gets of standard input: on Linux and Windows
 read where the program left it, on DOS by PROBE.EXE --rest, which runs
@@ -37,7 +37,7 @@ import threading
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+sys.path.insert(0, os.path.join(TOP, "tools"))
 import mapping  # noqa: E402
 import scripts  # noqa: E402
 from dos_machines import DOSBOX_CONFIG  # noqa: E402
