@@ -21,7 +21,7 @@ add_test(NAME dos_dead_code
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_dead_code.py
         --script ${CMAKE_CURRENT_SOURCE_DIR}/dos.ld --readelf ${CMAKE_READELF}
         $<TARGET_FILE_DIR:tern>/TERN.map $<TARGET_FILE_DIR:testrun>/TESTRUN.map
-        $<TARGET_FILE_DIR:faults>/FAULTS.map)
+        $<TARGET_FILE_DIR:faults>/FAULTS.map $<TARGET_FILE_DIR:probe>/PROBE.map)
 
 # MACHINE, the mode the runtime must choose there, and what a resident
 # DPMI host keeps in its pool (run_dos.py says why).
