@@ -29,6 +29,7 @@ import argparse
 import concurrent.futures
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -113,9 +114,10 @@ class Host:
     def run(self, script, kind):
         """(stdout, stderr, status, left) of Script read from a file or a
         pipe.  Under load wine now and then leaves a program hanging at
-        its end: a run that times out is run once more, and counted."""
+        its end, or ends it by SIGKILL there: a run that was killed so (or
+        on timing out) is run once more, and counted."""
         run = self.run_once(script, kind)
-        if run[2] == -9 and run[1].endswith(b"<timed out>"):
+        if run[2] == -signal.SIGKILL:
             with self.lock:
                 self.timeouts += 1
             run = self.run_once(script, kind)
@@ -333,7 +335,7 @@ def report(options, systems, numbers, made, runs, references, keep, timeouts):
               f"{disagreements[system]} |")
     for system, count in timeouts.items():
         if count:
-            print(f"{system}: {count} runs timed out once and were run again")
+            print(f"{system}: {count} runs were killed (SIGKILL) once and were run again")
     return 1 if any(disagreements.values()) else 0
 
 
