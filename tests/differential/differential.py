@@ -271,7 +271,7 @@ def run_all(options, systems, made, scratch):
     finally:
         for host in hosts.values():
             host.stop()
-    return runs, hosts, len(references)
+    return runs, dict(hosts, linux=linux), len(references)
 
 
 def main():
