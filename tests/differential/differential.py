@@ -120,6 +120,8 @@ class Host:
         if run[2] == -signal.SIGKILL:
             with self.lock:
                 self.timeouts += 1
+                sys.stderr.write(f"{self.system} {kind}: killed after {self.runs} runs; "
+                                 f"running it again\n")
             run = self.run_once(script, kind)
         with self.lock:
             self.runs += 1
