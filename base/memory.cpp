@@ -15,9 +15,13 @@ void* Allocate(size_t size) {
 }
 
 void* Reallocate(void* block, size_t size) {
-    void* moved = realloc(block, size == 0 ? 1 : size);
+    void* moved = Try_Reallocate(block, size);
     if (moved == nullptr) Heap_Exhausted();
     return moved;
+}
+
+void* Try_Reallocate(void* block, size_t size) noexcept {
+    return realloc(block, size == 0 ? 1 : size);
 }
 
 void Release(void* block) noexcept { free(block); }

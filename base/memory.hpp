@@ -1,5 +1,6 @@
-// Memory for the values of the program.  None of these returns null: when
-// memory cannot be obtained they raise the storage error "heap exhausted".
+// Memory for the values of the program.  None of these but Try_Reallocate
+// returns null: when memory cannot be obtained they raise the storage
+// error "heap exhausted".
 #ifndef TERN_MEMORY_HPP
 #define TERN_MEMORY_HPP
 
@@ -11,6 +12,10 @@ void* Allocate(size_t size);
 // Block resized to Size bytes, contents kept; Block may be null.  On failure
 // Block is left as it was and still belongs to the caller.
 void* Reallocate(void* block, size_t size);
+
+// The same, but null when the memory cannot be obtained, Block then left
+// as it was: for a caller that can make do with less.
+void* Try_Reallocate(void* block, size_t size) noexcept;
 
 // Gives Block back; null is allowed.
 void Release(void* block) noexcept;

@@ -1,13 +1,15 @@
 """The longest line the DOS build reads, per machine and memory size, and
 the memory it holds for a line.
 
-The reader's block grows by half from 1024 characters (text/ustrings.cpp),
-so a line of n characters is held in the first of those capacities that
-is at least n: the longest line that fits is one of them.  Each machine
-tries, in one boot, every capacity C in the memory's range and C + 1: the
-longest line is the largest C read whole, and the first failure says that
-the next step did not fit.  LINE.COM (line-dos.asm) writes each line inside
-the machine, so that no large file crosses to its disk.
+The reader's block grows by half from 1024 characters and, where that
+much memory cannot be had, by as much as can (text/ustrings.cpp), so the
+longest line comes close to the memory there is.  Each machine tries, in
+one boot, lines of a rising series of lengths, from 86 % of its memory to
+all of it in steps of 2 %, and one just past a step of the growth by half
+at about half the memory, where the block is largest for its line: the
+longest line is the longest read whole, within 2 % of the memory.  LINE.COM (line-dos.asm)
+writes each line inside the machine, so that no large file crosses to its
+disk.
 
 The line begins with the command MEMFREE.COM (memfree-dos.asm), which tern
 runs while it holds the whole line: the free extended memory it reports
@@ -15,8 +17,7 @@ then, against a run before tern, is what tern holds for the line (both
 runs under TESTRUN.EXE, whose own memory is the same in both).  No clock
 is read here, so QEMU runs without counting instructions.  A DPMI
 host keeps in its pool what it once took, so there the figure is the
-most tern held.  Held / n is largest just past a capacity, at C + 1 of
-the capacity before the longest.
+most tern held.
 """
 import os
 
@@ -26,10 +27,13 @@ import report
 GROWTH_START = 1024
 COMMAND = "MEMFREE.COM;"
 MEMORIES = (16, 256)
+# The least longest line per memory size, in characters.
+GOALS = {16: 14500000, 256: 240000000}
+FRACTIONS = (0.86, 0.88, 0.90, 0.92, 0.94, 0.96, 0.98, 1.00)  # all of it cannot fit
 
 
 def capacities(most):
-    """The reader's capacities up to Most."""
+    """The capacities of the growth by half, up to Most."""
     found, capacity = [], GROWTH_START
     while capacity <= most:
         found.append(capacity)
@@ -38,12 +42,11 @@ def capacities(most):
 
 
 def lengths(memory_mib):
-    """The line lengths tried on a machine of Memory_Mib: each capacity
-    from somewhat below half the memory to a little more than all of it,
-    and one more."""
+    """The line lengths tried on a machine of Memory_Mib: one past the last
+    capacity below 60 % of the memory, then the rising series."""
     top = memory_mib * 1024 * 1024
-    chosen = [c for c in capacities(top * 2) if top * 0.45 <= c <= top * 1.05]
-    return [n for c in chosen for n in (c, c + 1)]
+    below = [c for c in capacities(top) if c <= top * 0.6]
+    return [below[-1] + 1] + [int(top * f) for f in FRACTIONS]
 
 
 class Found:
@@ -129,15 +132,16 @@ def _count(n):
 
 def table(found):
     """The Markdown table of Founds."""
-    lines = ["| machine | memory | longest line read | the next step | held for it | "
+    lines = ["| machine | memory | longest line read | the first that fails | held for it | "
              "most held / n (at n) | goal |",
              "|---|---|---|---|---|---|---|"]
     for f in found:
         longest, worst = f.longest(), f.worst()
         held = f.held(longest) if longest else None
         verdict = []
-        if f.memory == 16:
-            verdict.append("≥ 10 MB " + ("met" if longest and longest >= 10e6 else "**missed**"))
+        if f.memory in GOALS:
+            goal = GOALS[f.memory]
+            verdict.append(f"≥ {goal:,} " + ("met" if longest and longest >= goal else "**missed**"))
         shown = "-"
         if worst:
             # As many digits as the verdict needs, as in the main table.
@@ -145,6 +149,6 @@ def table(found):
             shown = f"{ratio} (at {worst[0]})"
             verdict.append("≤ 1.5n " + judged)
         lines.append(f"| {f.machine} | {f.memory} MiB | {_count(longest)} ({_mb(longest)}) | "
-                     f"{_count(f.first_failure())} fails | {_mb(held)} | {shown} | "
+                     f"{_count(f.first_failure())} | {_mb(held)} | {shown} | "
                      + "; ".join(verdict) + " |")
     return "\n".join(lines)

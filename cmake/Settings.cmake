@@ -104,6 +104,12 @@ if(NOT TERN_SYSTEM STREQUAL "linux")
   target_link_options(tern_program_settings INTERFACE $<$<CONFIG:Release>:-s>)
 endif()
 
+# The DOS build keeps no frame pointer: nothing walks its frames, and the
+# three instructions it costs every call add up to some fifty a line.
+if(TERN_SYSTEM STREQUAL "dos")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fomit-frame-pointer>)
+endif()
+
 # The same sources make the same bytes wherever and whenever they are
 # built: no folder of the build machine in an object, no link time in a
 # Windows program.

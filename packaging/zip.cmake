@@ -8,6 +8,7 @@
 #   BIN/TERN.EXE
 #   DOC/TERN/            README.TXT, MANUAL.TXT, LICENSE.TXT
 #   SOURCE/TERN/         SOURCES.ZIP, the sources (added by scripts/package)
+#                        as TERN-SRC.TGZ: their names need long file names
 # A plain `cmake --install` leaves these files out (EXCLUDE_FROM_ALL).
 
 if(TERN_SYSTEM STREQUAL "dos")
@@ -48,6 +49,8 @@ if(TERN_SYSTEM STREQUAL "dos")
     set(tern_month 0${tern_month})
   endif()
   set(TERN_RELEASE_DATE ${tern_year}-${tern_month}-${tern_day})
+  set(TERN_PRIMARY_SITE "https://tern.invalid/dos/" CACHE STRING
+      "Where the DOS package is published, for its LSM entry")
   configure_file(zip/TERN.LSM ${CMAKE_CURRENT_BINARY_DIR}/zip/TERN.LSM @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/TERN.LSM
       DESTINATION APPINFO COMPONENT zip EXCLUDE_FROM_ALL)

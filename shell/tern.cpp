@@ -57,6 +57,23 @@ void Run_Command(const char* text, size_t length) {
     Release(command);
 }
 
+// The commands of Line, the first of which ends at the ";" at position Sep.
+// Start counts the characters already dealt with; each search begins right
+// after the ";" that ended the previous command.  Apart, and never
+// inlined, so that a line without a command, the common case, needs no
+// frame for running one.
+[[gnu::noinline]] void Run_Commands(const Unbounded_String& line, size_t sep) {
+    size_t start = 0;
+    for (;;) {
+        size_t length = sep - 1 - start;
+        if (length == 0) return;
+        Run_Command(line.Data() + start, length);
+        start = sep;
+        sep = line.Index(';', start);
+        if (sep == 0) return;
+    }
+}
+
 }  // namespace
 
 void tern() {
@@ -67,16 +84,7 @@ void tern() {
         Run_Interactive();
 }
 
-// Start counts the characters already dealt with; each search begins right
-// after the ";" that ended the previous command.
 void Parse_Command_Line(const Unbounded_String& line) {
-    size_t start = 0;
-    for (;;) {
-        size_t sep = line.Index(';', start);
-        if (sep == 0) return;
-        size_t length = sep - 1 - start;
-        if (length == 0) return;
-        Run_Command(line.Data() + start, length);
-        start = sep;
-    }
+    size_t sep = line.Index(';');
+    if (sep != 0) Run_Commands(line, sep);
 }

@@ -9,6 +9,11 @@ const char* Buffered(FILE* stream, size_t& length) { return __fpeekbuf(stream, &
 
 void Take(FILE* stream, size_t count) { __fskipbuf(stream, count); }
 
+// The runtime folds text mode in its buffer, so every read goes there.
+size_t Straight_Size(FILE*) { return 0; }
+
+bool Read_Straight(FILE*, char*, size_t, size_t&) { return false; }
+
 size_t Write_Text(FILE* stream, int, bool, const char* text, size_t length) {
     return fwrite(text, 1, length, stream);
 }

@@ -39,6 +39,12 @@ void Take(FILE* stream, size_t count) {
     stream->_cnt -= static_cast<int>(count);
 }
 
+// Every read goes through the buffer: the shared input refills it itself,
+// folding as msvcrt does.
+size_t Straight_Size(FILE*) { return 0; }
+
+bool Read_Straight(FILE*, char*, size_t, size_t&) { return false; }
+
 // A text without a line feed, such as the prompt, is the same in text mode
 // and out of it, so on a stream without a buffer it goes straight to the
 // handle: msvcrt's text-mode write costs a console check per call.  Text

@@ -5,6 +5,35 @@
 #include "../base/errors.hpp"
 #include "../base/memory.hpp"
 
+namespace {
+
+// Copies Length characters; a text of up to 16, such as most lines a
+// shell reads, in line as two words that may overlap, since the call to
+// memcpy costs more than the copy itself at that length.  The words go
+// through the compiler's own memcpy, which a build without the C
+// library's built-in functions (DOS) still expands in line.
+inline void Copy(char* to, const char* from, size_t length) {
+    if (length > 16) {
+        memcpy(to, from, length);
+    } else if (length >= 8) {
+        unsigned long long first, last;
+        __builtin_memcpy(&first, from, 8);
+        __builtin_memcpy(&last, from + length - 8, 8);
+        __builtin_memcpy(to, &first, 8);
+        __builtin_memcpy(to + length - 8, &last, 8);
+    } else if (length >= 4) {
+        unsigned int first, last;
+        __builtin_memcpy(&first, from, 4);
+        __builtin_memcpy(&last, from + length - 4, 4);
+        __builtin_memcpy(to, &first, 4);
+        __builtin_memcpy(to + length - 4, &last, 4);
+    } else {
+        for (size_t i = 0; i < length; ++i) to[i] = from[i];
+    }
+}
+
+}  // namespace
+
 Unbounded_String::Unbounded_String(const char* text, size_t length) {
     if (length == 0) return;
     data_ = static_cast<char*>(Allocate(length));
@@ -44,14 +73,20 @@ void Unbounded_String::Adopt(char* buffer, size_t length, size_t capacity) noexc
 }
 
 // A block that fits is kept unless it is far larger than the new text: a
-// string that once held a very long line gives that memory back.
+// string that once held a very long line gives that memory back.  The new
+// block is made apart, so that the common case, a line into the block it
+// fits, needs no frame.
 void Unbounded_String::Assign(const char* text, size_t length) {
     const size_t spare = 1024;
     if (length <= capacity_ && capacity_ - length <= length + spare) {
-        if (length != 0) memcpy(data_, text, length);
         length_ = length;
+        Copy(data_, text, length);
         return;
     }
+    Replace(text, length);
+}
+
+void Unbounded_String::Replace(const char* text, size_t length) {
     Unbounded_String copy(text, length);
     Swap(copy);
 }

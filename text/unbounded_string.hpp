@@ -46,6 +46,9 @@ public:
     void Swap(Unbounded_String& other) noexcept;
 
 private:
+    // Assign by a block of its own.
+    [[gnu::noinline]] void Replace(const char* text, size_t length);
+
     char* data_ = nullptr;
     size_t length_ = 0;
     size_t capacity_ = 0;

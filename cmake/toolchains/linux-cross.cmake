@@ -15,8 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Containers have no binfmt handler, so the tests name qemu-user
-# themselves, with the cross C library as the root it loads libraries from;
-# the package's dependency is found against that C library too
+# themselves, with the cross C library as the root it loads libraries from
 # (TERN_LIBRARY_ROOT).  A build that runs natively uses the host's
 # multiarch C library.
 if(TERN_QEMU)

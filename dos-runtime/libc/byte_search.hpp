@@ -25,13 +25,41 @@ inline uint32_t Control_Bytes(uint32_t x) { return (x - 0x20202020u) & ~x & 0x80
 // step shows a candidate; aligned reads never cross into a page or segment
 // end that the Length does not reach, and no byte after the Length is read.
 
+// The bytes a search looks at one by one before it goes a word at a time:
+// a short line's end lies within them, and there `repne scasb`, one step a
+// byte with no set-up, is cheaper than the words' alignment and tests.
+const size_t Byte_Scan_Length = 64;
+
+// The first of the Count bytes at Data that equals Byte, or null.
+__attribute__((always_inline)) inline const unsigned char* Scan_Bytes(const unsigned char* data,
+                                                                      unsigned char byte,
+                                                                      size_t count) {
+#if defined(__i386__) || defined(__x86_64__)
+    if (count == 0) return nullptr;
+    bool found;
+    asm("repne scasb"
+        : "+D"(data), "+c"(count), "=@ccz"(found)
+        : "a"(byte)
+        : "memory");
+    return found ? data - 1 : nullptr;
+#else
+    for (const unsigned char* end = data + count; data != end; ++data)
+        if (*data == byte) return data;
+    return nullptr;
+#endif
+}
+
 // The first of the Length bytes at Data that equals Value (as an unsigned
 // char), or null.  The word XOR the byte repeated has a zero byte exactly
 // where the byte occurs.
-inline const unsigned char* Find_Byte(const void* data, int value, size_t length) {
+__attribute__((always_inline)) inline const unsigned char* Find_Byte(const void* data, int value,
+                                                                     size_t length) {
     const auto* at = static_cast<const unsigned char*>(data);
-    const unsigned char* end = at + length;
     const auto byte = static_cast<unsigned char>(value);
+    if (length <= Byte_Scan_Length) return Scan_Bytes(at, byte, length);
+    if (const unsigned char* found = Scan_Bytes(at, byte, Byte_Scan_Length)) return found;
+    at += Byte_Scan_Length;
+    const unsigned char* end = static_cast<const unsigned char*>(data) + length;
     for (; at != end && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at)
         if (*at == byte) return at;
     const uint32_t repeated = byte * 0x01010101u;
@@ -41,9 +69,7 @@ inline const unsigned char* Find_Byte(const void* data, int value, size_t length
         if ((low | high) == 0) continue;
         return low != 0 ? at + First_Byte(low) : at + 4 + First_Byte(high);
     }
-    for (; at != end; ++at)
-        if (*at == byte) return at;
-    return nullptr;
+    return Scan_Bytes(at, byte, static_cast<size_t>(end - at));
 }
 
 // The first of the Length bytes at Data that equals First or Second, both

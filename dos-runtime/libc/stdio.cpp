@@ -1,30 +1,15 @@
 // The standard streams.  Input is read in blocks straight into the
-// stream's own buffer and folded there; output is expanded into the
-// transfer buffer and written at once, so it is never buffered.
+// stream's own buffer and folded there; output is written at once, from
+// where it lies when it holds no line feed, else expanded into the
+// transfer buffer, so it is never buffered.
 #include <stdio.h>
 #include <stdio_ext.h>
 #include <string.h>
 
+#include "byte_search.hpp"
 #include "dos.hpp"
 #include "layout.hpp"
 #include "text_mode.hpp"
-
-// Only the three standard streams exist.
-struct tern_file {
-    uint16_t handle;
-    bool failed;   // a DOS read or write failed: ferror
-    bool ended;    // end of file or Ctrl-Z met; nothing more is read until fflush
-    bool cut;      // the last fill met a Ctrl-Z: raw bytes lie beyond the buffer
-    char* buffer;  // input only: folded bytes waiting to be read
-    size_t size;
-    size_t next, last;
-    // Input only, for fflush: where the file stood before the read that
-    // filled the buffer and how many raw bytes that read gave; Placed while
-    // Position, the file's position after it, is known without asking DOS.
-    bool placed;
-    uint32_t position, fill_start;
-    size_t fill_raw;
-};
 
 namespace {
 
@@ -88,7 +73,8 @@ bool Fill(FILE* stream) {
 
 // One DOS write of Length bytes at linear address Linear (below 1 MiB);
 // false, with the error flag set, when it fails or falls short.
-bool Write_Block(FILE* stream, uint32_t linear, size_t length) {
+__attribute__((always_inline)) inline bool Write_Block(FILE* stream, uint32_t linear,
+                                                       size_t length) {
     Real_Registers registers = Call_Registers(0x40);
     registers.ebx = stream->handle;
     registers.ecx = static_cast<uint32_t>(length);
@@ -99,27 +85,22 @@ bool Write_Block(FILE* stream, uint32_t linear, size_t length) {
     return false;
 }
 
-// Whether Length bytes of Text hold no line feed and lie below 1 MiB, as
-// the program's own texts do (the prompt): DOS then takes them from where
-// they are, without a copy.
-bool Writable_As_It_Is(const char* text, size_t length) {
-    uint32_t linear = To_Linear(text);
-    if (length > Transfer_Size() || linear >= 0x100000 - length) return false;
-    for (const char* end = text + length; text != end; ++text)
-        if (*text == '\n') return false;
-    return true;
-}
-
 // Writes Length bytes of Text to Stream in text mode; the number of bytes
 // of Text that reached DOS.  A short or failed write sets the error flag.
-size_t Write_Text(FILE* stream, const char* text, size_t length) {
-    if (Writable_As_It_Is(text, length))
-        return Write_Block(stream, To_Linear(text), length) ? length : 0;
+// Text that holds no line feed and lies below 1 MiB, as the program's own
+// texts do (the prompt), goes to DOS from where it is, without a copy.
+// Inline in fwrite, the one way out, as it runs for every prompt.
+__attribute__((always_inline)) inline size_t Write_Text(FILE* stream, const char* text,
+                                                        size_t length) {
+    uint32_t linear = To_Linear(text);
+    if (length <= Transfer_Block_Size && linear < 0x100000 - length &&
+        Find_Byte(text, '\n', length) == nullptr)
+        return Write_Block(stream, linear, length) ? length : 0;
     size_t used = 0;
     while (used < length) {
         size_t produced;
         size_t consumed = Expand_Output(text + used, length - used, Transfer_Buffer(),
-                                        Transfer_Size(), produced);
+                                        Transfer_Block_Size, produced);
         if (!Write_Block(stream, To_Linear(Transfer_Buffer()), produced)) break;
         used += consumed;
     }
@@ -159,32 +140,31 @@ FILE tern_stdin = {0, false, false, false, input_buffer, sizeof input_buffer, 0,
 FILE tern_stdout = {1, false, false, false, nullptr, 0, 0, 0, false, 0, 0, 0};
 FILE tern_stderr = {2, false, false, false, nullptr, 0, 0, 0, false, 0, 0, 0};
 
-const char* __fpeekbuf(FILE* stream, size_t* length) {
-    if (stream->next == stream->last && !Fill(stream)) {
+const char* __fillbuf(FILE* stream, size_t* length) {
+    if (!Fill(stream)) {
         *length = 0;
         return nullptr;
     }
-    *length = stream->last - stream->next;
-    return stream->buffer + stream->next;
+    *length = stream->last;
+    return stream->buffer;
 }
-
-void __fskipbuf(FILE* stream, size_t count) { stream->next += count; }
 
 int ferror(FILE* stream) { return stream->failed ? 1 : 0; }
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     if (size == 0 || count == 0) return 0;
+    if (size == 1) return Write_Text(stream, static_cast<const char*>(data), count);
     return Write_Text(stream, static_cast<const char*>(data), size * count) / size;
 }
 
 int fputc(int item, FILE* stream) {
     char byte = static_cast<char>(item);
-    return Write_Text(stream, &byte, 1) == 1 ? static_cast<unsigned char>(byte) : EOF;
+    return fwrite(&byte, 1, 1, stream) == 1 ? static_cast<unsigned char>(byte) : EOF;
 }
 
 int fputs(const char* text, FILE* stream) {
     size_t length = strlen(text);
-    return Write_Text(stream, text, length) == length ? 0 : EOF;
+    return fwrite(text, 1, length, stream) == length ? 0 : EOF;
 }
 
 int setvbuf(FILE*, char*, int mode, size_t) {

@@ -1,6 +1,6 @@
 // The memory primitives.  Built with loop-to-call conversion off, so that
 // the compiler cannot turn these loops back into calls of themselves; the
-// two that move most bytes use the string instructions.
+// two that move most bytes and the searches use the string instructions.
 #include <string.h>
 
 #include "byte_search.hpp"
@@ -42,10 +42,13 @@ void* memchr(const void* data, int value, size_t length) {
     return const_cast<unsigned char*>(Find_Byte(data, value, length));
 }
 
+// One `repne scasb` for the terminator, counting down from the largest
+// count.
 size_t strlen(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
+    const char* end = text;
+    size_t left = static_cast<size_t>(-1);
+    asm("repne scasb" : "+D"(end), "+c"(left) : "a"(0), "m"(*text) : "cc", "memory");
+    return static_cast<size_t>(end - text) - 1;
 }
 
 int strcmp(const char* a, const char* b) {

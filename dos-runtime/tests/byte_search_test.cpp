@@ -1,6 +1,6 @@
 // memchr's search against a plain byte loop, at every alignment and length
-// near the word size, with the data ending at an unreadable page so that a
-// read past the end faults.
+// near the word size and past the bytes it scans one by one, with the data
+// ending at an unreadable page so that a read past the end faults.
 #include "byte_search.hpp"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ TEST(Find_Byte, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
     // Bytes that trip a careless word test: the byte's neighbours in value,
     // 0x80 and 0xff, and zero.
     const unsigned char fill[] = {0x00, 0x01, 0x7f, 0x80, 0x81, 0xfe, 0xff, 'a', 'b'};
-    for (size_t length = 0; length <= 40; ++length)
+    // Past the bytes looked at one by one, into the words and the tail.
+    for (size_t length = 0; length <= Byte_Scan_Length + 24; ++length)
         for (size_t tail_gap = 0; tail_gap < 4; ++tail_gap) {
             unsigned char* data = guard.End() - tail_gap - length;
             for (unsigned char wanted : fill)

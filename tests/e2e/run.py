@@ -41,7 +41,11 @@ import cases as table  # noqa: E402
 TIMEOUT = 120
 
 
-NOBODY = 65534
+# The unprivileged user of the one-process case: a user and group of
+# their own, which no account holds (Debian reserves 65000-65533 and gives
+# them to none), since the limit of one counts every process of the user
+# and nobody (65534) often runs others (a daemon, another build).
+UNPRIVILEGED = 65533
 
 
 def _limit(setup):
@@ -66,18 +70,29 @@ def _limit(setup):
             resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
             if os.geteuid() == 0:
                 os.setgroups([])
-                os.setgid(NOBODY)
-                os.setuid(NOBODY)
+                os.setgid(UNPRIVILEGED)
+                os.setuid(UNPRIVILEGED)
     return apply
+
+
+def _as_unprivileged(command):
+    return ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}", "--clear-groups"] + command
 
 
 def _unavailable(word, system):
     """Why this host cannot give setup Word, or None if it can."""
     if word == "one-process" and os.geteuid() == 0:
-        probe = subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}",
-                                "--clear-groups", "true"], capture_output=True)
+        probe = subprocess.run(_as_unprivileged(["true"]), capture_output=True)
         if probe.returncode != 0:
             return "cannot run as an unprivileged user (setpriv failed)"
+        # The case's folder, where the program is copied, lies in the
+        # temporary folder: that user must be able to enter it.
+        with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
+            os.chown(folder, UNPRIVILEGED, UNPRIVILEGED)
+            probe = subprocess.run(_as_unprivileged(["sh", "-c", 'cd "$0"', folder]), capture_output=True)
+        if probe.returncode != 0:
+            return (f"an unprivileged user cannot enter the temporary folder {tempfile.gettempdir()}"
+                    " (set TMPDIR to one it can)")
     if word == "no-command-processor" and system == "linux":
         probe = subprocess.run(["unshare", "-r", "-m", "true"], capture_output=True)
         if probe.returncode != 0:
@@ -247,7 +262,13 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
     args = [a.decode("latin-1") for a in case.args(system, arch)]
     if "one-process" in setup and os.geteuid() == 0:
         for path in (folder, stdin_path):
-            os.chown(path, NOBODY, NOBODY)
+            os.chown(path, UNPRIVILEGED, UNPRIVILEGED)
+        # The unprivileged user runs a copy in the case's folder: the build
+        # may lie in a folder that only its owner can enter.
+        copy = os.path.join(folder, "tern-unprivileged")
+        shutil.copy(command[-1], copy)
+        os.chmod(copy, 0o755)
+        command = command[:-1] + [copy]
     opened = []  # what this case opened for the child, closed once it runs
     try:
         stdout_target = _standard_output(setup, folder, opened)
@@ -256,9 +277,18 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
             os.close(feed.source)
             feed.source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
         opened.append(feed.source)
-        proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=feed.source,
-                                stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
-                                preexec_fn=_limit(setup))
+        try:
+            proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=feed.source,
+                                    stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
+                                    preexec_fn=_limit(setup))
+        except OSError as error:
+            # The program did not start (the unprivileged user at its limit
+            # of one process already runs another, say): this case fails,
+            # and the rest of the table still runs.
+            for fd in (feed.writer, feed.kept):
+                if fd is not None:
+                    os.close(fd)
+            return [f"the program did not start: {error}"]
     finally:
         for fd in opened:
             os.close(fd)
@@ -299,6 +329,9 @@ def main():
     parser.add_argument("--feeder")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
+    # The commands of the cases say their messages in the C locale's words,
+    # whatever the caller's locale.
+    os.environ["LC_ALL"] = "C"
     command = options.launcher + [os.path.abspath(options.program)]
     passed = failed = skipped = 0
     cases = table.load(options.cases)

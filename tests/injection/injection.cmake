@@ -13,6 +13,7 @@ target_link_libraries(tern_scripted_streams PUBLIC tern_test_support)
 add_executable(injection_tests
     injection/wraps.cpp
     injection/reader_faults_test.cpp
+    injection/reader_reads_test.cpp
     injection/writer_faults_test.cpp)
 target_link_libraries(injection_tests PRIVATE tern_scripted_streams GTest::gtest_main)
 target_link_options(injection_tests PRIVATE

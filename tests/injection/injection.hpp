@@ -23,6 +23,10 @@ void Script_Writes_On(int descriptor, size_t room, size_t piece);
 // starts a new count of allocations.
 void Fail_Allocation(size_t nth);
 
+// Every allocation (malloc or realloc) of more than Most bytes fails from
+// now on, as where that is all the memory left; 0 ends that.
+void Fail_Allocations_Above(size_t most);
+
 // Allocations asked for since the last Fail_Allocation, failed ones
 // included.
 size_t Allocations_Asked();

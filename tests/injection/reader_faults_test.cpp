@@ -107,4 +107,33 @@ TEST(Failing_Allocation, AtEveryPointOfReadingALineIsTheStorageError) {
     }
 }
 
+// Where memory runs short the block's last step takes what is left: a line
+// whose block cannot grow by half comes back whole as long as it fits at
+// all, and one that does not fit is the storage error, Item as it was.
+TEST(Short_Memory, TheLongestLineTakesWhatIsLeft) {
+    const size_t most = 150000;  // 1024 grown by half: 100842, then 151263
+    struct Case {
+        size_t length;
+        bool fits;
+    } cases[] = {{100842, true}, {120000, true}, {most - 1, true},
+                 {most, true},   {most + 1, false}, {most + 4096, false}};
+    for (const Case& c : cases) {
+        for (bool regular : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "length " << c.length << ", regular " << regular);
+            const std::string line = Letters(c.length);
+            Scripted_Input in(line + "\nnext\n", 4096, Never, regular);
+            Unbounded_String item("kept", 4);
+            long live = Blocks_Live();
+            Fail_Allocations_Above(most);
+            Raised error = Error_Of([&] { Get_Line(in.File(), item); });
+            Fail_Allocations_Above(0);
+            EXPECT_EQ(error.message, c.fits ? "no error" : "heap exhausted");
+            EXPECT_EQ(Text_Of(item), c.fits ? line : "kept");
+            if (!c.fits) {
+                EXPECT_EQ(Blocks_Live(), live);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -17,13 +17,15 @@ namespace {
 FILE* failing_push_back = nullptr;
 size_t failing_allocation = 0;
 size_t allocations_asked = 0;
+size_t largest_allocation = 0;
 long blocks_live = 0;
 int scripted_descriptor = -1;
 size_t write_room = 0, write_piece = 0;
 
-// True when this allocation is to fail.
-bool Fails_Now() {
+// True when this allocation of Size bytes is to fail.
+bool Fails_Now(size_t size) {
     ++allocations_asked;
+    if (largest_allocation != 0 && size > largest_allocation) return true;
     return failing_allocation != 0 && allocations_asked >= failing_allocation;
 }
 
@@ -35,6 +37,8 @@ void Fail_Allocation(size_t nth) {
     failing_allocation = nth;
     allocations_asked = 0;
 }
+
+void Fail_Allocations_Above(size_t most) { largest_allocation = most; }
 
 void Script_Writes_On(int descriptor, size_t room, size_t piece) {
     scripted_descriptor = descriptor;
@@ -54,7 +58,7 @@ extern "C" int __wrap_ungetc(int item, FILE* stream) {
 
 // Counts the block it hands out, unless this is an allocation to fail.
 extern "C" void* __wrap_malloc(size_t size) {
-    if (Fails_Now()) return nullptr;
+    if (Fails_Now(size)) return nullptr;
     void* block = __real_malloc(size);
     if (block != nullptr) ++blocks_live;
     return block;
@@ -63,7 +67,7 @@ extern "C" void* __wrap_malloc(size_t size) {
 // A failed realloc leaves the block as it was, as the C library's does;
 // only a realloc of null makes a new block.
 extern "C" void* __wrap_realloc(void* block, size_t size) {
-    if (Fails_Now()) return nullptr;
+    if (Fails_Now(size)) return nullptr;
     void* moved = __real_realloc(block, size);
     if (moved != nullptr && block == nullptr) ++blocks_live;
     return moved;

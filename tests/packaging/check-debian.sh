@@ -1,11 +1,14 @@
 #!/bin/sh
 # Checks the Debian packages in dist/, one for each Linux architecture
-# with its tern-dbgsym: their name and control fields, their contents and
-# copyright, lintian's verdict when lintian is installed, the debug
-# symbols found by the program's build ID, and the installed program itself,
-# installed by dpkg into a temporary root and run in both modes with its
-# output compared byte for byte.  The programs of foreign architectures
-# run under qemu-user with the cross C library, as their build's tests do.
+# with its tern-dbgsym: their name and control fields, their dependency on
+# the C library, their contents and copyright, lintian's verdict when
+# lintian is installed, the debug symbols found by the program's build ID,
+# and the installed program itself, installed by dpkg into a temporary
+# root, run in both modes with its output compared byte for byte and then
+# against the whole end-to-end table.  The programs of foreign
+# architectures run under qemu-user with the cross C library, as their
+# build's tests do: their packages were built without the tests, which run
+# here against the packaged program.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
@@ -19,8 +22,6 @@ check_control() {  # package file, architecture
     got=$(dpkg-deb --field "$1" "${pair%%=*}")
     [ "$got" = "${pair#*=}" ] || fail "$1: ${pair%%=*} is '$got', want '${pair#*=}'"
   done
-  dpkg-deb --field "$1" Depends | grep -Eqx 'libc6 \(>= 2\.[0-9]+\)' ||
-      fail "$1: Depends is '$(dpkg-deb --field "$1" Depends)', want libc6 (>= 2.N)"
   dpkg-deb --field "$1" Maintainer | grep -Eqx '[^<>]+ <[^<>@]+@[^<>@]+>' ||
       fail "$1: Maintainer is not 'name <address>'"
   dpkg-deb --field "$1" Description | head -n 1 | grep -q . ||
@@ -60,6 +61,17 @@ check_contents() {  # package file
       fail "$1: its copyright file is not debian/copyright"
 }
 
+# The package asks for the C library that has every symbol version its
+# program needs, and no newer one: libc6 (>= 2.N) for the newest GLIBC_2.N
+# that the program's version needs name.
+check_depends() {  # package file, the unpacked program
+  newest=$(readelf -V "$2" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -V | tail -n 1)
+  [ -n "$newest" ] || { fail "$2 needs no version of the C library"; return; }
+  depends=$(dpkg-deb --field "$1" Depends)
+  [ "$depends" = "libc6 (>= $newest)" ] ||
+      fail "$1: Depends is '$depends', but its program needs GLIBC_$newest at most: want 'libc6 (>= $newest)'"
+}
+
 # How the host runs a program of an architecture: natively for amd64 and
 # i386, otherwise under the qemu-user of its toolchain file, with the cross
 # C library as the library root.  Sets launcher, and libc_package (the
@@ -68,9 +80,10 @@ find_launcher() {  # architecture
   toolchain=$top/cmake/toolchains/linux-$1.cmake
   qemu=$(sed -n 's/^set(TERN_QEMU \(.*\))$/\1/p' "$toolchain" 2>/dev/null)
   triple=$(sed -n 's/^set(TERN_TRIPLE \(.*\))$/\1/p' "$toolchain" 2>/dev/null)
-  launcher="" libc_package="libc6:$1"
+  launcher="" libc_package="libc6:$1" emulated=""
   if [ -n "$qemu" ]; then
     launcher="$qemu -L /usr/$triple"
+    emulated="--launcher=$qemu --launcher=-L --launcher=/usr/$triple --emulated"
     libc_package=$(dpkg -S "/usr/$triple/lib/libc.so.6" 2>/dev/null | cut -d: -f1)
   fi
 }
@@ -93,6 +106,14 @@ run_tern() {  # root, stdin text (printf format, or - for none), arguments...
     printf "$input" | $launcher "$root/usr/bin/tern" "$@" >"$work/out" 2>"$work/err"
   fi
   echo $? >"$work/status"
+}
+
+# The end-to-end table (or the cases named) against the tern of an
+# unpacked package, with find_launcher's emulator.
+run_cases() {  # output, architecture, root, case names...
+  out=$1 architecture=$2 program=$3/usr/bin/tern; shift 3
+  python3 "$top/tests/e2e/run.py" --system linux --arch "$architecture" --program "$program" \
+      $emulated --cases "$top/tests/e2e/cases.txt" "$@" >"$out" 2>&1
 }
 
 # Installs a package with dpkg into an empty root of its own.  That root
@@ -148,6 +169,23 @@ check_installed() {  # package file, architecture
   expect_bytes "$2 end of input, stderr" "$work/err.place" '\nraised END_OF_INPUT_ERROR : ustrings.cpp:LINE\n'
   expect_bytes "$2 end of input, status" "$work/status" '1\n'
 
+  # The whole table, as the build's own tests run it.  qemu-user now and
+  # then crashes a guest to which a signal is delivered (the riscv64
+  # program once died of SIGSEGV on the SIGILL case, in one run of
+  # several): under an emulator a case that fails runs once more alone,
+  # and fails only if it fails again.
+  if ! run_cases "$work/e2e" "$2" "$root"; then
+    failed=$(sed -n 's/^FAIL \([^ ]*\) .*/\1/p' "$work/e2e")
+    if [ -z "$emulated" ] || [ -z "$failed" ] || ! run_cases "$work/e2e.again" "$2" "$root" $failed; then
+      fail "$1: the end-to-end cases fail: $(grep -A 3 '^FAIL' "$work/e2e" | head -n 30)$(tail -n 3 "$work/e2e")"
+    else
+      echo "end-to-end, $2 package: failed under $qemu, then passed alone:" $failed
+      grep -A 3 '^FAIL' "$work/e2e" | head -n 12
+    fi
+  fi
+  echo "end-to-end, $2 package: $(tail -n 1 "$work/e2e")"
+
+  check_depends "$1" "$root/usr/bin/tern"
   check_hardening "$root/usr/bin/tern" "$2"
   check_installed_manual "$1" "$root"
   remove_from "$1" "$root"

@@ -8,9 +8,13 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
-# The page as the build configures it, with the version in its title line.
-page=$top/build/package-linux-amd64/packaging/tern.1
-[ -f "$page" ] || { fail "no $page: run scripts/package first"; finish "manual page"; }
+# The page as the build configures it, with the version in its title
+# line, as the amd64 package installs it.
+deb=$top/dist/tern_${version}-1_amd64.deb
+[ -f "$deb" ] || { fail "no $deb: run scripts/package first"; finish "manual page"; }
+page=$work/tern.1
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/tern.1.gz | gzip -dc >"$page" ||
+    fail "$deb holds no manual page"
 grep -q '@[A-Z_]*@' "$page" && fail "$page: a variable is left unset: $(grep -o '@[A-Z_]*@' "$page")"
 
 groff -ww -t -man -Tutf8 -rLL=78n -z "$page" >"$work/groff" 2>&1
@@ -22,9 +26,9 @@ if command -v man >/dev/null; then
   check_manual_version "$work/text"
 fi
 
-# The names come from the report's own table of names.
-names=$(grep -o '"[A-Z_]*_ERROR"' "$top/startup/termination.cpp" | tr -d '"' | sort -u)
-[ -n "$names" ] || fail "no error names found in startup/termination.cpp"
+# The names come from the table of error kinds that the report prints.
+names=$(sed -n 's/^ *X([A-Za-z_]*, "\([A-Z_]*_ERROR\)",.*/\1/p' "$top/base/errors.hpp" | sort -u)
+[ -n "$names" ] || fail "no error names found in base/errors.hpp"
 for name in $names; do
   grep -q "^\.B $name\$" "$top/doc/tern.1" || fail "the manual does not describe $name"
 done

@@ -6,8 +6,8 @@
 # the licence itself; the manual's version.  The Windows zip is flat, its
 # program's version resource and manifest read back.  The DOS zip,
 # TERN.ZIP, has FreeDOS's package layout, only 8.3 names, a complete LSM
-# entry and the sources; it is unpacked and run on the DOS test machine
-# when that is here.
+# entry and the sources (the source archive, under an 8.3 name); it is
+# unpacked and run on the DOS test machine when that is here.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
@@ -80,31 +80,41 @@ check_windows_resources() {  # tern.exe, its processor in the manifest
 }
 
 # The Linux Software Map entry that FreeDOS's tools read: Begin3, one line
-# for each field FreeDOS asks for, End.
+# for each field FreeDOS asks for (Primary-site among them, the
+# Description a single line), nothing but "Field: value" lines, End.
 check_lsm() {  # the unpacked TERN.LSM
   tr -d '\r' <"$1" >"$work/lsm"
   [ "$(head -n 1 "$work/lsm")" = Begin3 ] || fail "TERN.LSM does not begin with Begin3"
   [ "$(tail -n 1 "$work/lsm")" = End ] || fail "TERN.LSM does not end with End"
+  sed '1d;$d' "$work/lsm" | grep -Ev '^[A-Z][a-z-]*: +[^ ]' >"$work/lsm.other" &&
+      fail "TERN.LSM has lines that are no field of their own: $(tr '\n' '|' <"$work/lsm.other")"
   for field in Title Version Entered-date Description Keywords Author Maintained-by \
-               Platforms Copying-policy; do
-    grep -Eq "^$field: +[^ ]" "$work/lsm" || fail "TERN.LSM has no $field"
+               Primary-site Platforms Copying-policy; do
+    [ "$(grep -c "^$field: " "$work/lsm")" = 1 ] || fail "TERN.LSM has no $field, or more than one"
   done
   grep -Eqx "Version: +$version" "$work/lsm" || fail "TERN.LSM does not give version $version"
   grep -Eqx 'Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}' "$work/lsm" ||
       fail "TERN.LSM: Entered-date is not YYYY-MM-DD"
+  grep -Eqx 'Primary-site: +(https?|ftp)://[^ ]+' "$work/lsm" || fail "TERN.LSM: Primary-site is no address"
   grep -Eq '^Copying-policy: +MIT' "$work/lsm" || fail "TERN.LSM: Copying-policy is not MIT"
   grep -Eqx 'Platforms: +DOS' "$work/lsm" || fail "TERN.LSM: Platforms is not DOS"
+  awk 'length > 80' "$work/lsm" | grep -q . && fail "TERN.LSM has lines longer than 80 characters"
 }
 
-# The sources in the DOS package are those of the source archive, file
-# for file.
-check_dos_sources() {  # SOURCES.ZIP
-  unzip -Z1 "$1" | grep -v '/$' | LC_ALL=C sort >"$work/dos-sources" || fail "$1 does not list"
-  tar -tzf "$top/dist/tern-$version.tar.gz" | grep -v '/$' | LC_ALL=C sort >"$work/archive-sources"
-  cmp -s "$work/dos-sources" "$work/archive-sources" ||
-      fail "SOURCE/TERN/SOURCES.ZIP does not hold the files of tern-$version.tar.gz"
-  grep -qx "tern-$version/CMakeLists.txt" "$work/dos-sources" ||
-      fail "SOURCE/TERN/SOURCES.ZIP holds no tern-$version/CMakeLists.txt"
+# The sources in the DOS package: SOURCES.ZIP holds the source archive,
+# byte for byte, under an 8.3 name (the sources' own names collide when
+# cut to 8.3); and its README says that they need long names.
+check_dos_sources() {  # the unpacked DOS zip
+  sources=$1/SOURCE/TERN/SOURCES.ZIP
+  unzip -Z1 "$sources" >"$work/dos-sources" || fail "$sources does not list"
+  [ "$(cat "$work/dos-sources")" = TERN-SRC.TGZ ] ||
+      fail "SOURCES.ZIP holds $(head -n 3 "$work/dos-sources" | tr '\n' ' ')..., want TERN-SRC.TGZ only"
+  unzip -p "$sources" TERN-SRC.TGZ | cmp -s - "$top/dist/tern-$version.tar.gz" ||
+      fail "SOURCES.ZIP: TERN-SRC.TGZ is not tern-$version.tar.gz"
+  tr -d '\r' <"$1/DOC/TERN/README.TXT" | grep -q 'TERN-SRC.TGZ (tern-[0-9.]*.tar.gz): their$' ||
+      fail "README.TXT does not say what TERN-SRC.TGZ is"
+  tr -d '\r' <"$1/DOC/TERN/README.TXT" | grep -q 'names need long file names' ||
+      fail "README.TXT does not say that the sources need long file names"
 }
 
 # The unpacked DOS zip on the DOS test machine (a real DOS kernel under
@@ -154,7 +164,7 @@ if check_zip dos BIN/TERN.EXE "$top/build/package-dos/TERN.EXE" "MS-DOS executab
   check_short_names "$top/dist/TERN.ZIP"
   check_lsm "$work/dos/APPINFO/TERN.LSM"
   check_manual_version "$work/dos/DOC/TERN/MANUAL.TXT"
-  check_dos_sources "$work/dos/SOURCE/TERN/SOURCES.ZIP"
+  check_dos_sources "$work/dos"
   check_on_dos_machine "$work/dos"
 fi
 finish "zips"

@@ -3,6 +3,10 @@
 # one run shows every fault; `finish` gives the status.
 
 top=$(cd "$here/../.." && pwd)
+# The checks read what tools say (dpkg-deb, readelf, lintian, groff) in
+# the C locale's words, whatever the caller's locale.
+export LC_ALL=C
+unset LANGUAGE
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 version=$(sed -n 's/^project(tern VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")

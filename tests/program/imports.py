@@ -7,6 +7,7 @@ C++, gcc or threads runtime) and no other C library may be needed.
     imports.py --objdump PATH [--bits 32|64] PROGRAM
 """
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -40,8 +41,9 @@ def main():
     parser.add_argument("--bits", type=int, choices=sorted(WIDTHS), default=32)
     parser.add_argument("program")
     options = parser.parse_args()
+    # objdump's words, which a translated locale would change.
     headers = subprocess.run([options.objdump, "-p", options.program], check=True,
-                             capture_output=True, text=True).stdout
+                             capture_output=True, text=True, env=dict(os.environ, LC_ALL="C")).stdout
     found = problems(headers, options.bits)
     for problem in found:
         print(f"FAIL {options.program}: {problem}")

@@ -20,6 +20,7 @@ Scripted_Input::~Scripted_Input() { fclose(stream_); }
 // -1 is how a cookie reports a failed read.
 ssize_t Scripted_Input::Read(void* self, char* buffer, size_t size) {
     Scripted_Input& in = *static_cast<Scripted_Input*>(self);
+    ++in.reads_;
     if (in.next_ == in.fail_at_) return -1;
     size_t count = std::min({size, in.piece_, in.bytes_.size() - in.next_});
     if (in.fail_at_ != Never && in.fail_at_ > in.next_)

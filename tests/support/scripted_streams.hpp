@@ -26,10 +26,12 @@ public:
     Scripted_Input& operator=(const Scripted_Input&) = delete;
     Text_File& File() { return file_; }
     FILE* Stream() { return stream_; }
+    // How often the C library has read from it.
+    size_t Reads() const { return reads_; }
 
 private:
     std::string bytes_;
-    size_t next_ = 0, piece_, fail_at_;
+    size_t next_ = 0, piece_, fail_at_, reads_ = 0;
     FILE* stream_ = nullptr;
     Text_File file_;
     static ssize_t Read(void* self, char* buffer, size_t size);

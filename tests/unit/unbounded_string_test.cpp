@@ -61,3 +61,17 @@ TEST(Unbounded_String, AssignGivesTheTextWhateverBlockItHad) {
         EXPECT_EQ(Text_Of(s), text) << "length " << length;
     }
 }
+
+// A short text is copied in line, in overlapping words: every length up to
+// past the longest such text, into a block that already holds other
+// characters, must come back exactly, nothing kept of what was there.
+TEST(Unbounded_String, AssignOfEveryShortLengthCopiesExactly) {
+    Unbounded_String s;
+    for (size_t length = 0; length <= 20; ++length) {
+        s.Assign("####################", 20);
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i));
+        s.Assign(text.data(), text.size());
+        EXPECT_EQ(Text_Of(s), text) << "length " << length;
+    }
+}

@@ -67,6 +67,37 @@ TEST_P(Both_Kinds, NulsAtEveryBufferBoundaryAreKept) {
     }
 }
 
+// Once a line is as long as the stream's buffer (4096 bytes for these
+// files) the rest of it is read past that buffer, straight into the line's
+// own block, a buffer's worth at a time: the bytes that the last read
+// brought beyond the line feed must stay the stream's, a page mark right
+// after it and the lines after it, whether the line ends inside a read or
+// at its last byte, and just short of the length that goes straight.
+// (Two lines must fit the pipe.)
+TEST_P(Both_Kinds, WhatFollowsALongLineIsLeftToTheStream) {
+    for (size_t length : {4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12287u, 12288u, 50000u}) {
+        std::string line;
+        for (size_t i = 0; i < length; ++i) line.push_back(static_cast<char>('a' + i % 26));
+        auto lines = All_Lines(GetParam(), line + "\n\fnext\nlast");
+        std::vector<std::string> expected = {line, "next", "last"};
+        if (GetParam() == Kind::Pipe) expected[1] = "\fnext";
+        EXPECT_EQ(lines, expected) << "length " << length;
+    }
+}
+
+// After a line read past the stream's buffer the stream stands just after
+// it, for its position as for the characters it hands out next.
+TEST(Get_Line, ALongLineLeavesTheFileJustAfterIt) {
+    for (size_t length : {4097u, 100000u, 1000000u}) {
+        Input_File in(Kind::Regular, std::string(length, 'x') + "\nrest\n");
+        Unbounded_String item;
+        Get_Line(in.File(), item);
+        EXPECT_EQ(item.Length(), length);
+        EXPECT_EQ(ftell(in.File().Stream), static_cast<long>(length + 1)) << "length " << length;
+        EXPECT_EQ(in.Rest(), "rest\n") << "length " << length;
+    }
+}
+
 TEST_P(Both_Kinds, CharactersOtherThanLineFeedAreKept) {
     std::string odd("a\rb\0c\x1a" "d\fe\xff\r", 11);
     auto lines = All_Lines(GetParam(), odd + "\n" + odd);
