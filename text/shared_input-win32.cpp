@@ -7,21 +7,29 @@
 // the system's calls, into the stream's buffer, folded as text mode folds
 // it (a CR LF pair gives LF; the characters end at a Ctrl-Z, which is not
 // taken).  The raw bytes stay beside the buffer, so that the count of
-// characters the reader has taken gives the exact count of bytes behind
-// them, and before a command the input is left just after them.
+// characters the reader has taken gives the exact count of bytes used, and
+// at a hand-over the input is left just after them.
 //
-// - A disk file: blocks of 64 KiB; before a command the file is set to the
-//   first byte not taken.
-// - A pipe: looked into without consuming (PeekNamedPipe copies what it
-//   holds), and consumed only as far as the reader has used it: when the
-//   buffer is used up and before a command.  An empty pipe is waited on
-//   with a read of no bytes, which takes nothing; where that does not wait,
-//   with a one-byte read.  A pipe that refuses the look (a socket, or a
-//   host pipe under wine) is read a byte per read.
+// - A disk file: blocks of 64 KiB read; at a hand-over the file is set to
+//   the first byte not used, which gives back the rest.
+// - A pipe that lets itself be peeked into (PeekNamedPipe copies what it
+//   holds, one message at a time from a message-mode pipe): peeked, and
+//   consumed only as far as the reader has used it, when the buffer is
+//   used up and at a hand-over; what it still holds needs no giving back.
+//   An empty pipe is waited on with a read of no bytes, which consumes
+//   nothing (where that returns at once all the same, with a read of one
+//   byte).  A read that stops inside a message consumes that part of it
+//   and leaves the rest (ERROR_MORE_DATA); a pipe that a command left in
+//   no-wait mode is set to wait again.
+// - A pipe that refuses the peek (a socket; under wine a host pipe): a
+//   byte per read, each consumed.  What the reader has not used of them
+//   (after a line, only ever the Ctrl-Z that ended its input; inside one,
+//   a CR that waits for its partner too) cannot be given back: the
+//   hand-over drops it, and a command reads on from the byte after it.
 // - The console gives a line per read and is left to msvcrt.
 //
 // The end of the shell's input (end of file, a Ctrl-Z it reads, a pipe
-// whose writer is gone) holds until the next command: after a command the
+// whose writer is gone) holds until the next hand-over: after a command the
 // input is read again from wherever the command left it.
 #include "shared_input.hpp"
 
@@ -29,44 +37,52 @@
 #include <string.h>
 #include <windows.h>
 
-#include "msvcrt_input.hpp"
+#include "shared_refill.hpp"
 
 namespace {
 
-enum class Kind { Disk, Pipe, Other };
+enum class Kind { Disk, Pipe, Unpeekable_Pipe, Other };
 
 const DWORD Block_Size = 64 * 1024;
 const char Ctrl_Z = '\x1a';
+const LONGLONG Unknown_Offset = -1;
 
-// What lies behind the stream's buffer.  Raw holds Length bytes read or
-// looked at; the characters in the buffer came from the first Used of
-// them.  A pipe has given up its first Consumed bytes of Raw already; a
-// disk file's Raw began at offset Start, valid while Known.
+// What lies behind the stream's buffer.  Raw holds Length bytes, read or
+// peeked; the characters in the buffer came from the first Used of them.
+// A pipe has consumed the first Consumed bytes of Raw (it still holds the
+// rest); a disk file's Raw began at offset Start, unknown until the first
+// read after a hand-over.
 struct Shared {
     FILE* stream = nullptr;
     HANDLE handle = INVALID_HANDLE_VALUE;
     Kind kind = Kind::Other;
-    bool peek = true;     // the pipe lets itself be looked into
-    bool ended = false;   // the shell's input ended, until the next command
-    bool ctrl_z = false;  // the characters of the buffer end at a Ctrl-Z
-    bool known = false;
-    LONGLONG start = 0, pointer = 0;  // pointer: where the file stands
+    bool ended = false;        // the shell's input ended, until the next hand-over
+    bool ctrl_z_ends = false;  // the characters of the buffer end at a Ctrl-Z
+    LONGLONG start = Unknown_Offset, position = 0;  // position: where the file stands
     DWORD length = 0, used = 0, consumed = 0;
 };
 
-// Raw has room for a block and the partner of a CR that ends it; the
+// Raw has room for a block and the partner of a CR that is all of it; the
 // characters folded from it never outnumber its bytes.
 Shared shared;
 char raw[Block_Size + 1];
 char block[sizeof raw];
 
-// Folds Raw as text mode does into Out and answers the count of characters;
-// Used becomes the count of raw bytes behind them.  A CR that ends Raw
-// waits for the next block, where its partner may be, unless it is alone.
-size_t Fold(DWORD length, char* out) {
-    const char* end = raw + length;
-    const char* z = static_cast<const char*>(memchr(raw, Ctrl_Z, length));
-    const char* limit = z == nullptr ? end : z;
+// The rule for a CR, in one place.  Text mode folds a CR by the byte after
+// it, its partner: CR LF gives LF, a CR before anything else stays.  So the
+// CR that ends the bytes at hand waits: it is not folded, and begins the
+// next block, where its partner is.  Only a block that is that CR alone is
+// given its partner first (Add_Partner); when the input holds none, the CR
+// stays.  Foldable answers how many of the Length bytes of Raw fold now.
+bool Needs_Partner(DWORD length) { return length == 1 && raw[0] == '\r'; }
+
+DWORD Foldable(DWORD length) { return length > 1 && raw[length - 1] == '\r' ? length - 1 : length; }
+
+// Folds the first Count bytes of Raw as text mode does into Out and answers
+// the count of characters; Used becomes the count of bytes behind them.
+size_t Fold(DWORD count, char* out) {
+    const char* z = static_cast<const char*>(memchr(raw, Ctrl_Z, count));
+    const char* limit = z == nullptr ? raw + count : z;
     const char* from = raw;
     char* to = out;
     while (from < limit) {
@@ -76,18 +92,18 @@ size_t Fold(DWORD length, char* out) {
         memcpy(to, from, static_cast<size_t>(stop - from));
         to += stop - from;
         from = stop;
-        if (cr == nullptr || (cr + 1 == end && length > 1)) break;
-        bool pair = cr + 1 < end && cr[1] == '\n';
+        if (cr == nullptr) break;
+        bool pair = cr + 1 < raw + shared.length && cr[1] == '\n';
         *to++ = pair ? '\n' : '\r';
         from += pair ? 2 : 1;
     }
     shared.used = static_cast<DWORD>(from - raw);
-    shared.ctrl_z = from == z;
+    shared.ctrl_z_ends = from == z;
     return static_cast<size_t>(to - out);
 }
 
-// The raw bytes behind the first Taken characters of the buffer.
-DWORD Raw_Bytes(size_t taken, size_t characters) {
+// The bytes of Raw behind the first Taken of the buffer's Characters.
+DWORD Bytes_Used(size_t taken, size_t characters) {
     if (taken == characters) return shared.used;
     DWORD at = 0;
     for (size_t count = 0; count < taken; ++count)
@@ -95,119 +111,152 @@ DWORD Raw_Bytes(size_t taken, size_t characters) {
     return at;
 }
 
+// Sets a pipe that a command left in no-wait mode to wait again, keeping
+// its read mode.  False when it was not in no-wait mode.
+bool Set_Waiting() {
+    DWORD state = 0;
+    if (!GetNamedPipeHandleState(shared.handle, &state, nullptr, nullptr, nullptr, nullptr, 0))
+        return false;
+    if ((state & PIPE_NOWAIT) == 0) return false;
+    DWORD mode = (state & PIPE_READMODE_MESSAGE) | PIPE_WAIT;
+    return SetNamedPipeHandleState(shared.handle, &mode, nullptr, nullptr);
+}
+
+// Reads Size bytes or fewer into Into; false on a failed read.  A pipe
+// whose writer is gone reads as its end; a read that stops inside a
+// message is a read like any other; a pipe in no-wait mode is set to wait
+// and read again.
+bool Read(char* into, DWORD size, DWORD& got) {
+    for (;;) {
+        got = 0;
+        if (ReadFile(shared.handle, into, size, &got, nullptr)) return true;
+        DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_MORE_DATA)
+            return true;
+        if (error != ERROR_NO_DATA || !Set_Waiting()) return false;
+    }
+}
+
 bool Move_To(LONGLONG position) {
     LARGE_INTEGER target;
     target.QuadPart = position;
     if (!SetFilePointerEx(shared.handle, target, nullptr, FILE_BEGIN)) return false;
-    shared.pointer = position;
+    shared.position = position;
     return true;
 }
 
-// Reads Size bytes or fewer into Into; false on a failed read.  A pipe
-// whose writer is gone reads as its end.
-bool Read(char* into, DWORD size, DWORD& got) {
-    got = 0;
-    if (ReadFile(shared.handle, into, size, &got, nullptr)) return true;
-    DWORD error = GetLastError();
-    return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF;
-}
-
-// The next block of the file, from just after the bytes already used.
-bool Read_Disk() {
-    if (!shared.known) {
+// The next block of the file, from Start, where the bytes used end.
+bool Read_Block() {
+    if (shared.start == Unknown_Offset) {
         LARGE_INTEGER zero, now;
         zero.QuadPart = 0;
         if (!SetFilePointerEx(shared.handle, zero, &now, FILE_CURRENT)) return false;
-        shared.start = shared.pointer = now.QuadPart;
-        shared.known = true;
-    } else if (shared.pointer != shared.start && !Move_To(shared.start)) {
+        shared.start = shared.position = now.QuadPart;
+    } else if (shared.position != shared.start && !Move_To(shared.start)) {
         return false;
     }
-    DWORD got, more = 0;
+    DWORD got;
     if (!Read(raw, Block_Size, got)) return false;
-    if (got == 1 && raw[0] == '\r' && !Read(raw + 1, 1, more)) return false;
-    shared.length = got + more;
-    shared.pointer = shared.start + shared.length;
+    shared.length = got;
+    shared.position = shared.start + got;
     return true;
 }
 
-// Copies what the pipe holds, up to Size bytes, without taking it: 0 when
-// it is empty or cannot be looked into.
-DWORD Peek(char* into, DWORD size) {
-    DWORD got = 0;
-    if (!shared.peek) return 0;
-    if (PeekNamedPipe(shared.handle, into, size, &got, nullptr, nullptr)) return got;
-    if (GetLastError() != ERROR_BROKEN_PIPE) shared.peek = false;
-    return 0;
+// Copies up to Size bytes that the pipe holds after those it consumed
+// into Raw after them, without consuming them: Got is 0 when it holds none.
+bool Peek(DWORD size, DWORD& got) {
+    got = 0;
+    if (PeekNamedPipe(shared.handle, raw + shared.consumed, size, &got, nullptr, nullptr))
+        return true;
+    return GetLastError() == ERROR_BROKEN_PIPE;
 }
 
-// Takes from the pipe the bytes of Raw up to Count that it still holds.
+// Consumes the bytes of Raw up to Count that the pipe still holds.
 bool Consume(DWORD count) {
     while (shared.consumed < count) {
         DWORD got;
-        if (!Read(raw + shared.consumed, count - shared.consumed, got) || got == 0) return false;
+        if (!Read(raw + shared.consumed, count - shared.consumed, got)) return false;
+        if (got == 0) return false;
         shared.consumed += got;
     }
     return true;
 }
 
-// Takes one byte of the pipe into Raw at its end, waiting for it.
-bool Read_One() {
+// Peeks up to Size bytes after those consumed, waiting while the pipe holds
+// none: a read of no bytes returns when data comes or the writer is gone.
+// Where it returns at once all the same, a read of one byte waits, and
+// consumes that byte.  Length ends after what Raw then holds.
+bool Peek_Waiting(DWORD size) {
     DWORD got;
-    if (!Read(raw + shared.length, 1, got)) return false;
-    shared.length += got;
-    shared.consumed += got;
+    if (!Peek(size, got)) return false;
+    if (got == 0) {
+        DWORD none;
+        if (!Read(raw + shared.consumed, 0, none)) return false;
+        if (!Peek(size, got)) return false;
+    }
+    if (got == 0) {
+        if (!Read(raw + shared.consumed, 1, got)) return false;
+        shared.consumed += got;
+        got = 0;
+    }
+    shared.length = shared.consumed + got;
     return true;
 }
 
-// Waits, taking nothing, until the pipe holds more than Held bytes beyond
-// those taken: a read of no bytes returns when data comes.  False when it
-// did not wait so: the writer is gone, or the read returned at once.
-bool Waited(DWORD held) {
-    DWORD got, holds = 0;
-    if (!ReadFile(shared.handle, raw, 0, &got, nullptr)) return false;
-    if (!PeekNamedPipe(shared.handle, nullptr, 0, nullptr, &holds, nullptr)) return false;
-    return shared.consumed + holds > held;
-}
-
-// The bytes that a pipe which cannot be looked into, or cannot be waited on
-// without taking, gives a read at a time.  A CR whose partner is still to
-// come is taken, with the byte after it: both belong to the line being read.
-bool Read_Bytes() {
-    if (shared.length == 0) {
-        if (!Read_One()) return false;
-        if (shared.length == 1) shared.length += Peek(raw + 1, Block_Size - 1);
+// Fills Raw after the bytes that a pipe kept, which come first: after
+// them nothing more is read.
+bool Fill() {
+    DWORD got;
+    switch (shared.kind) {
+        case Kind::Disk:
+            return Read_Block();
+        case Kind::Pipe:
+            if (shared.consumed > 0) return true;
+            return Peek_Waiting(Block_Size);
+        case Kind::Unpeekable_Pipe:
+            if (shared.consumed > 0) return true;
+            if (!Read(raw, 1, got)) return false;
+            shared.length = shared.consumed = got;
+            return true;
+        case Kind::Other:
+            break;
     }
-    DWORD length = shared.length;
-    if (length == 0 || raw[length - 1] != '\r' || (length > 1 && length > shared.consumed))
-        return true;
-    if (!Consume(length)) return false;
-    shared.length += Peek(raw + length, 1);
-    return shared.length > length || Read_One();
+    return false;
 }
 
-// Looks at what the pipe holds after the bytes already taken from it.  An
-// empty pipe, or a lone CR whose partner decides what it is, is waited on.
-bool Read_Pipe() {
-    for (;;) {
-        shared.length = shared.consumed;
-        shared.length += Peek(raw + shared.length, Block_Size - shared.length);
-        if (shared.length > 1 || (shared.length == 1 && raw[0] != '\r')) return true;
-        if (!shared.peek || !Waited(shared.length)) return Read_Bytes();
+// Gives the CR that is all of Raw its partner, the next byte of the input,
+// if there is one.  From a pipe that can be peeked into the CR is consumed
+// first: it belongs to the line being read whatever its partner is, and an
+// empty pipe can be waited on without consuming the partner.  A file or a
+// pipe that refuses the peek reads the partner.
+bool Add_Partner() {
+    if (shared.kind == Kind::Pipe) {
+        if (!Consume(1)) return false;
+        return Peek_Waiting(1);
     }
+    DWORD got;
+    if (!Read(raw + 1, 1, got)) return false;
+    shared.length += got;
+    if (shared.kind == Kind::Disk) {
+        shared.position += got;
+    } else {
+        shared.consumed += got;
+    }
+    return true;
 }
 
-// Passes over the first Bytes of Raw, which the reader has used, so that
-// the next block begins right after them.  A pipe gives them up; bytes it
-// gave up beyond them (only ever a Ctrl-Z that ended the shell's input)
-// stay at the head of Raw, the shell's still.
-bool Pass(DWORD bytes) {
+// Steps past the first Bytes of Raw, which the reader has used: a disk
+// file's next block begins after them; a pipe consumes them, and the bytes
+// it kept beyond them move to the head of Raw.  What it only peeked is
+// peeked again.
+bool Step_Past(DWORD bytes) {
     if (shared.kind == Kind::Disk) {
         shared.start += bytes;
         shared.length = 0;
     } else {
         if (!Consume(bytes)) return false;
-        shared.length = shared.consumed -= bytes;
+        shared.consumed -= bytes;
+        shared.length = shared.consumed;
         memmove(raw, raw + bytes, shared.length);
     }
     shared.used = 0;
@@ -219,51 +268,78 @@ void Empty_Buffer(FILE* stream) {
     stream->_cnt = 0;
 }
 
+Refill Failed(FILE* stream) {
+    stream->_flag |= _IOERR;
+    return Refill::Ended;
+}
+
+// A pipe that can be peeked into answers a peek of nothing, or says that
+// its writer is gone.
+bool Can_Peek(HANDLE handle) {
+    DWORD held = 0;
+    if (PeekNamedPipe(handle, nullptr, 0, nullptr, &held, nullptr)) return true;
+    return GetLastError() == ERROR_BROKEN_PIPE;
+}
+
 }  // namespace
 
 FILE* Share_Input(FILE* stream, int descriptor) {
     shared.stream = stream;
     shared.handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    DWORD type = shared.handle == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(shared.handle);
-    if (type == FILE_TYPE_DISK) shared.kind = Kind::Disk;
-    if (type == FILE_TYPE_PIPE) shared.kind = Kind::Pipe;
-    if (shared.kind != Kind::Other) {
-        setvbuf(stream, block, _IOFBF, Block_Size);
-        Empty_Buffer(stream);
+    DWORD type =
+        shared.handle == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(shared.handle);
+    switch (type) {
+        case FILE_TYPE_DISK:
+            shared.kind = Kind::Disk;
+            break;
+        case FILE_TYPE_PIPE:
+            shared.kind = Can_Peek(shared.handle) ? Kind::Pipe : Kind::Unpeekable_Pipe;
+            break;
+        default:
+            shared.kind = Kind::Other;
+            return stream;
     }
+    setvbuf(stream, block, _IOFBF, Block_Size);
+    Empty_Buffer(stream);
     return stream;
 }
 
+// The bytes used go first; characters that ended at a Ctrl-Z end the
+// shell's input once they are used.
 Refill Refill_Shared(FILE* stream) {
     if (stream != shared.stream || shared.kind == Kind::Other) return Refill::Not_Shared;
     if (shared.ended) return Refill::Ended;
-    bool ctrl_z = shared.ctrl_z;
-    shared.ctrl_z = false;
-    bool read = Pass(shared.used) && !ctrl_z &&
-                (shared.kind == Kind::Pipe ? Read_Pipe() : Read_Disk());
     Empty_Buffer(stream);
-    if (!read && !ctrl_z) {
-        stream->_flag |= _IOERR;
+    if (!Step_Past(shared.used)) return Failed(stream);
+    if (shared.ctrl_z_ends) {
+        shared.ctrl_z_ends = false;
+        shared.ended = true;
         return Refill::Ended;
     }
-    size_t characters = read ? Fold(shared.length, stream->_base) : 0;
+    if (!Fill()) return Failed(stream);
+    if (Needs_Partner(shared.length) && !Add_Partner()) return Failed(stream);
+    size_t characters = Fold(Foldable(shared.length), stream->_base);
     if (characters == 0) {
         shared.ended = true;
         return Refill::Ended;
     }
-    stream->_ptr = stream->_base;
     stream->_cnt = static_cast<int>(characters);
     return Refill::Filled;
 }
 
+// The bytes that a pipe kept beyond those used cannot be given back: they
+// are dropped, and the input goes on after them.
 void Hand_Over_Input(FILE* stream) {
     if (stream == nullptr || stream != shared.stream || shared.kind == Kind::Other) return;
     size_t taken = static_cast<size_t>(stream->_ptr - stream->_base);
     size_t characters = taken + static_cast<size_t>(stream->_cnt > 0 ? stream->_cnt : 0);
-    DWORD bytes = Raw_Bytes(taken, characters);
-    if (shared.kind == Kind::Disk && shared.known && !Move_To(shared.start + bytes)) return;
-    if (!Pass(bytes)) return;
-    shared.known = shared.ended = shared.ctrl_z = false;
+    DWORD bytes = Bytes_Used(taken, characters);
+    bool file_read = shared.kind == Kind::Disk && shared.start != Unknown_Offset;
+    if (file_read && !Move_To(shared.start + bytes)) return;
+    if (!Step_Past(bytes)) return;
+    shared.length = shared.consumed = 0;
+    shared.start = Unknown_Offset;
+    shared.ended = shared.ctrl_z_ends = false;
     Empty_Buffer(stream);
 }
 

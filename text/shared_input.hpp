@@ -7,6 +7,20 @@
 // command the shell gives back every byte that it holds beyond that point.
 // How depends on the C library and on what the input is: one file per
 // system, shared_input-linux.cpp, -win32.cpp, -dos.cpp.
+//
+// The words those files use for the bytes of the input:
+//   read        taken into the shell's memory by a system call;
+//   peeked      read while the input keeps them (a pipe looked into): the
+//               next read, a command's too, gets them again;
+//   consumed    read so that the input no longer holds them;
+//   used        behind the characters that the text layer has taken;
+//   kept        consumed and not yet used: the shell holds them for its
+//               own reading;
+//   given back  read but not used, and the input's again after the
+//               hand-over: a file set back to them, a pipe never made to
+//               consume them;
+//   dropped     kept bytes that the hand-over throws away, since nothing
+//               can give them back: the input goes on after them.
 #ifndef TERN_SHARED_INPUT_HPP
 #define TERN_SHARED_INPUT_HPP
 

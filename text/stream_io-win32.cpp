@@ -8,7 +8,7 @@
 #include <string.h>
 #include <windows.h>
 
-#include "msvcrt_input.hpp"
+#include "shared_refill.hpp"
 
 // _filbuf refills an empty buffer and hands out its first character, which
 // still stands just before _ptr: stepping back makes it unread again.  The

@@ -8,9 +8,10 @@ import re
 SYSTEMS = ("linux", "win32", "dos")
 ARCHITECTURES = ("amd64", "i386", "arm64", "armhf", "riscv64", "ppc64el", "s390x")
 # What a key's suffix may name: a system, a Linux build's architecture, the
-# 64-bit Windows build (whose keys fall back to the win32 ones), or the
-# kernel and shell of the DOS test machines (run_dos.py).
-SUFFIXES = SYSTEMS + ARCHITECTURES + ("win64", "freedos")
+# 64-bit Windows build (whose keys fall back to the win32 ones), the kernel
+# and shell of the DOS test machines (run_dos.py), or on Windows the run on
+# a host pipe (run.py).
+SUFFIXES = SYSTEMS + ARCHITECTURES + ("win64", "freedos", "host-pipe")
 CRLF_SYSTEMS = ("win32", "dos")
 _ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "f": b"\f", "0": b"\0", "\\": b"\\", '"': b'"'}
 
@@ -49,8 +50,11 @@ class Case:
         self.fields = {}  # key -> list of raw values, key may carry a suffix
 
     def _get(self, key, system, arch=None):
-        """The values of key on system (and arch), the most specific first."""
-        for name in (f"{key}.{arch}" if arch else None, f"{key}.{system}", key):
+        """The values of key on system (and arch: a suffix, or a tuple of
+        them, the most specific first), the most specific first."""
+        suffixes = arch if isinstance(arch, tuple) else (arch,)
+        names = [f"{key}.{suffix}" for suffix in suffixes if suffix] + [f"{key}.{system}", key]
+        for name in names:
             if name in self.fields:
                 return self.fields[name]
         return None

@@ -21,7 +21,7 @@ add_test(NAME dos_dead_code
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_dead_code.py
         --script ${CMAKE_CURRENT_SOURCE_DIR}/dos.ld --readelf ${CMAKE_READELF}
         $<TARGET_FILE_DIR:tern>/TERN.map $<TARGET_FILE_DIR:testrun>/TESTRUN.map
-        $<TARGET_FILE_DIR:faults>/FAULTS.map)
+        $<TARGET_FILE_DIR:faults>/FAULTS.map $<TARGET_FILE_DIR:probe>/PROBE.map)
 
 # The runtime's files call one another without a circle (their objects'
 # symbols), as their includes do.

@@ -10,14 +10,18 @@ if(TERN_SANITIZE)
 endif()
 
 # Commands that the cases run besides the system's own, copied into each
-# case's folder: on Windows an exact reader in place of head.  A pipe on
-# Windows is made by the feeder, a Windows program, as well as by the host.
+# case's folder: on Windows an exact reader in place of head, and rdx,
+# which shows the bytes it reads or leaves a pipe in no-wait mode.  A pipe
+# on Windows is made by the feeder, a Windows program, as well as by the
+# host.
 set(TERN_E2E_TOOLS "")
 if(TERN_SYSTEM STREQUAL "win32")
   add_executable(e2e_head e2e/head-win32.cpp)
   set_target_properties(e2e_head PROPERTIES OUTPUT_NAME head)
+  add_executable(rdx win32/rdx.cpp)
   add_executable(feed ${PROJECT_SOURCE_DIR}/tools/feed.cpp)
-  set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head> --feeder $<TARGET_FILE:feed>)
+  set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head> --tool $<TARGET_FILE:rdx>
+      --feeder $<TARGET_FILE:feed>)
 endif()
 
 add_test(NAME e2e

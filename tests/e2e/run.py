@@ -17,7 +17,10 @@ honour (a sanitizer's shadow memory does not fit under limit-as, say).
 processor finds it.  --feeder (Windows) names a program that makes a pipe
 as a Windows program does and starts the program on it (tools/
 feed.cpp): each pipe case then runs a second time through it, since under
-wine a host pipe is another kind of pipe.  Where a case says what standard
+wine a host pipe is another kind of pipe, which cannot be looked into: its
+run reads the keys with the suffix .host-pipe first.  The feeder writes the
+parts of the input itself (stdin, stdin-later; the messages of a
+message-pipe, which only it makes).  Where a case says what standard
 input must still hold after the run, that is checked for every kind of
 input; through the feeder, on what the feeder's pipe still held.  A case whose setup this host cannot give (an
 unprivileged user, a mount namespace) is skipped with the reason.
@@ -117,13 +120,22 @@ class _Feed:
     what feeds it while the program runs, and, where the case asks what
     is left, a descriptor of the same input that the runner keeps."""
 
-    def __init__(self, case, system, arch, data, stdin_path):
+    def __init__(self, case, system, arch, data, stdin_path, feeder=None):
         self.kind = case.stdin_kind(system, arch)
         self.parts = [data]  # written in turn to a pipe, a second apart
         later = case.stdin_later(system, arch)
         if later is not None:
             self.parts.append(later)
         self.writer, self.thread, self.kept = None, None, None
+        # With stdin-held-open a pipe's writer closes only once the program
+        # has ended.
+        self.held, self.ended = "stdin-held-open" in case.setup(system, arch), threading.Event()
+        if feeder:
+            # The feeder writes the parts itself; its own input is empty.
+            if self.kind == "message-pipe":
+                self.parts = case.messages(system, arch)
+            self.source = os.open(os.devnull, os.O_RDONLY)
+            return
         if self.kind == "file":
             self.source = os.open(stdin_path, os.O_RDONLY)
         elif self.kind in ("pipe", "packet-pipe"):
@@ -167,6 +179,8 @@ class _Feed:
                         os.write(self.writer, part)  # one packet, at most 4096 bytes
                     else:
                         _write_all(self.writer, part)
+                if self.held:
+                    self.ended.wait()
             except BrokenPipeError:  # the program has already ended
                 pass
             finally:
@@ -179,6 +193,7 @@ class _Feed:
         pipe to its end (the feeder ends it), anything else up to where a
         read would wait."""
         got = b""
+        self.ended.set()
         if self.kept is not None:
             if self.kind not in ("pipe", "packet-pipe"):
                 os.set_blocking(self.kept, False)
@@ -215,13 +230,31 @@ def _prepare_folder(case, system, arch, folder, tools):
     return stdin_path, data
 
 
-def _argv(setup, system, command, args, feeder):
-    """The command line that starts the program as the setup asks; with a
-    Feeder, the program reads a pipe that the feeder made and fills."""
+def _feeder_words(feeder, feed, folder):
+    """The feeder and its options: each part of the input in a file of the
+    case's folder, written by the feeder in turn, as messages for a
+    message-mode pipe."""
+    words = [feeder, "--rest", "stdin-left"]
+    if feed.kind == "message-pipe":
+        words.append("--messages")
+    if feed.held:
+        words.append("--hold")
+    for number, part in enumerate(feed.parts):
+        name = f"part-{number}"
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(part)
+        words += ["--part", name]
+    return words
+
+
+def _argv(setup, system, command, args, feeder_words):
+    """The command line that starts the program as the setup asks; with the
+    words of a feeder, the program reads a pipe that the feeder made and
+    fills."""
     if "no-command-processor" in setup:
         return _without_command_processor(system, command, args)
-    if feeder:
-        command = command[:-1] + [feeder, "--rest", "stdin-left", command[-1]]
+    if feeder_words:
+        command = command[:-1] + feeder_words + [command[-1]]
     if "stdout-closed" in setup:
         # The shell gets no standard output at all: descriptor 1 is closed.
         return ["sh", "-c", 'exec "$@" >&-', "sh"] + command + args
@@ -272,13 +305,15 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
     opened = []  # what this case opened for the child, closed once it runs
     try:
         stdout_target = _standard_output(setup, folder, opened)
-        feed = _Feed(case, system, arch, data, stdin_path)
+        feed = _Feed(case, system, arch, data, stdin_path, feeder)
         if "stdin-directory" in setup:
             os.close(feed.source)
             feed.source = os.open(folder, os.O_RDONLY)  # opens, but every read fails
         opened.append(feed.source)
+        feeder_words = _feeder_words(feeder, feed, folder) if feeder else None
         try:
-            proc = subprocess.Popen(_argv(setup, system, command, args, feeder), stdin=feed.source,
+            proc = subprocess.Popen(_argv(setup, system, command, args, feeder_words),
+                                    stdin=feed.source,
                                     stdout=stdout_target, stderr=subprocess.PIPE, cwd=folder,
                                     preexec_fn=_limit(setup))
         except OSError as error:
@@ -305,15 +340,23 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
     if feeder and case.stdin_left(system, arch) is not None:
         with open(os.path.join(folder, "stdin-left"), "rb") as f:
             left = f.read()
-    elif system == "win32" and feed.kind == "pipe":
-        # A host pipe cannot be looked into under wine: tern reads it a byte
-        # at a time and takes the Ctrl-Z it meets, so the table's answer is
-        # the feeder's.
-        left = None
     if _to_a_file(setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode, arch, left)
+
+
+def _runs(case, system, arch, feeder):
+    """The runs of one case: (name, feeder, the suffix its keys may carry).
+    On Windows a pipe case runs on a host pipe (keys .host-pipe first) and
+    again through the feeder; a message-mode pipe only through it."""
+    kind = case.stdin_kind(system, arch)
+    if not feeder or kind not in ("pipe", "message-pipe"):
+        return [(case.name, None, arch)]
+    through = (f"{case.name} (pipe of a Windows program)", os.path.abspath(feeder), arch)
+    if kind == "message-pipe":
+        return [through]
+    return [(case.name, None, ("host-pipe", arch)), through]
 
 
 def main():
@@ -356,13 +399,9 @@ def main():
             skipped += 1
             print(f"skip {case.name}: {reasons[0]}")
             continue
-        runs = [(case.name, None)]
-        if options.feeder and case.stdin_kind(system, arch) == "pipe":
-            runs.append((f"{case.name} (pipe of a Windows program)",
-                         os.path.abspath(options.feeder)))
-        for name, feeder in runs:
+        for name, feeder, key in _runs(case, system, arch, options.feeder):
             with tempfile.TemporaryDirectory(prefix="tern-e2e-") as folder:
-                problems = run_case(case, system, arch, command, folder, options.tool, feeder)
+                problems = run_case(case, system, key, command, folder, options.tool, feeder)
             if problems:
                 failed += 1
                 print(f"FAIL {name} ({case.where})")

@@ -7,13 +7,16 @@
 // "run" starts TERN on this program's console, standard input the file
 // INPUT ("-": a pipe that nothing is written to, so that tern waits at its
 // prompt; "+FILE": a pipe that holds FILE's bytes and stays open, so that a
-// tern that lived on after the key would wait at its next prompt), standard output and error the file OUT.  Once the command has
-// begun (the file "started" is there; at the prompt, after two seconds) it
-// sends Ctrl-C to every process of the console, this one excepted, waits
-// for tern to end and writes to the file "report" tern's exit code and
-// whether the command saw the key.  "wait" is that command: it makes
-// "started", notes the key in "interrupted" and lets the system's default
-// end it; uninterrupted, it ends by itself after 30 s.
+// tern that lived on after the key would wait at its next prompt; "=FILE":
+// the same pipe, tern at its prompt once it has read them), standard
+// output and error the file OUT.  Once the command has begun (the file
+// "started" is there) or tern waits at its prompt (a second after it has
+// written to OUT and read all that its pipe held) it sends Ctrl-C to every
+// process of the console, this one excepted, waits for tern to end and
+// writes to the file "report" tern's exit code, whether the command saw
+// the key and, in hex, what the pipe still held ("left").  "wait" is that
+// command: it makes "started", notes the key in "interrupted" and lets the
+// system's default end it; uninterrupted, it ends by itself after 30 s.
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -35,6 +38,14 @@ int Wait() {
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
+// Tern waits at its prompt: it has written something and read all that
+// its pipe held.
+bool At_Prompt(HANDLE out, HANDLE input) {
+    DWORD held = 0;
+    PeekNamedPipe(input, nullptr, 0, nullptr, &held, nullptr);
+    return GetFileSize(out, nullptr) > 0 && held == 0;
+}
+
 HANDLE Inheritable(HANDLE handle) {
     SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     return handle;
@@ -50,10 +61,10 @@ int Run(int argc, char** argv) {
         if (quote) strcat(line, "\"");
     }
     HANDLE input, writer = nullptr;
-    bool at_prompt = strcmp(argv[2], "-") == 0;
-    if (at_prompt) {
+    bool at_prompt = strcmp(argv[2], "-") == 0 || argv[2][0] == '=';
+    if (strcmp(argv[2], "-") == 0) {
         CreatePipe(&input, &writer, nullptr, 0);
-    } else if (argv[2][0] == '+') {
+    } else if (argv[2][0] == '+' || argv[2][0] == '=') {
         CreatePipe(&input, &writer, nullptr, 0);
         static char bytes[4096];
         FILE* text = fopen(argv[2] + 1, "rb");
@@ -77,9 +88,11 @@ int Run(int argc, char** argv) {
         return 2;
     // Only now: a child inherits the choice to ignore the key.
     SetConsoleCtrlHandler(nullptr, TRUE);
-    for (int waited = 0; at_prompt ? waited < 2000 : !Exists("started") && waited < 20000;
-         waited += 50)
+    for (int waited = 0; waited < 20000; waited += 50) {
+        if (Exists("started") || (at_prompt && At_Prompt(out, input))) break;
         Sleep(50);
+    }
+    if (at_prompt) Sleep(1000);
     BOOL sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     DWORD ended = WaitForSingleObject(child.hProcess, 20000), code = 0;
     GetExitCodeProcess(child.hProcess, &code);
@@ -89,11 +102,17 @@ int Run(int argc, char** argv) {
     for (int waited = 0; !at_prompt && !Exists("interrupted") && waited < 5000; waited += 50)
         Sleep(50);
     FILE* report = fopen("report", "w");
-    fprintf(report, "sent %s\ntern %s %08lx\ncommand %s\n", sent ? "yes" : "no",
+    fprintf(report, "sent %s\ntern %s %08lx\ncommand %s\nleft ", sent ? "yes" : "no",
             ended == WAIT_OBJECT_0 ? "ended" : "still running", code,
             Exists("interrupted") ? "interrupted" : "not interrupted");
+    if (writer != nullptr) {
+        CloseHandle(writer);
+        unsigned char byte;
+        DWORD got;
+        while (ReadFile(input, &byte, 1, &got, nullptr) && got == 1) fprintf(report, "%02x", byte);
+    }
+    fputs("\n", report);
     fclose(report);
-    if (writer != nullptr) CloseHandle(writer);
     return 0;
 }
 

@@ -2,7 +2,9 @@
 """Ctrl-C at the console of the Windows build, under wine: the key reaches
 tern and the command it runs, and tern ends the way a process that does not
 handle the key ends, writing nothing more: during a command in both modes,
-and at the prompt while tern waits on its input.
+and at the prompt while tern waits on its input; and where the pipe that
+is tern's input is left: just after the command's line, or after all that
+tern read at its prompt, a part of a line too.
 
     interrupt.py --launcher=WORD... TERN INTERRUPT
 
@@ -21,15 +23,21 @@ import sys
 import tempfile
 
 WAIT = "interrupt.exe wait;"
+REST = b"rest\r\n".hex()
 CASES = [
-    # name, standard input (None: a pipe nothing is written to), arguments,
-    # what tern may write, whether a command runs.  The key reaches each
-    # process on a thread of its own: tern may see its command end and write
-    # the next prompt before the default action ends it, so its input is a
-    # pipe that stays open, where a tern that lived on would wait.
-    ("during a command", b"interrupt.exe wait;\r\n", [], (b"tern$ ", b"tern$ tern$ "), True),
-    ("during a command in argument mode", b"", [WAIT, "echo after;"], (b"",), True),
-    ("at the prompt", None, [], (b"tern$ ",), False),
+    # name, standard input (None: a pipe nothing is written to; a text with
+    # "=" before it: one that tern reads all of before it waits at its
+    # prompt), arguments, whether a command runs, and the outcomes that may
+    # be seen: what tern wrote and what the pipe still held after it (hex).
+    # The key reaches each process on a thread of its own: tern may see its
+    # command end and read on before the default action ends it, so its
+    # input is a pipe that stays open, where a tern that lived on would wait.
+    ("during a command", b"interrupt.exe wait;\r\nrest\r\n", [], True,
+     ((b"tern$ ", REST), (b"tern$ tern$ ", REST), (b"tern$ tern$ tern$ ", ""))),
+    ("during a command in argument mode", b"", [WAIT, "echo after;"], True, ((b"", ""),)),
+    ("at the prompt", None, [], False, ((b"tern$ ", ""),)),
+    ("at the prompt after two lines", b"=a\r\nb\r\n", [], False, ((b"tern$ tern$ tern$ ", ""),)),
+    ("at the prompt with part of a line", b"=a\r\nabc", [], False, ((b"tern$ tern$ ", ""),)),
 ]
 
 
@@ -41,9 +49,9 @@ def run(launcher, folder, program, stdin, args):
             os.remove(os.path.join(folder, name))
     source = "-"
     if stdin is not None:
-        source = "+input.txt"
+        source = "=input.txt" if stdin.startswith(b"=") else "+input.txt"
         with open(os.path.join(folder, source[1:]), "wb") as f:
-            f.write(stdin)
+            f.write(stdin[1:] if stdin.startswith(b"=") else stdin)
     leader, follower = pty.openpty()
     try:
         subprocess.run(launcher + ["interrupt.exe", "run", source, "out.txt", program] + args,
@@ -74,15 +82,16 @@ def main():
             return 1
         default = report["tern"]
         print(f"a process that does not handle the key: {default}")
-        for name, stdin, args, written, command in CASES:
+        for name, stdin, args, command, outcomes in CASES:
             report, out = run(options.launcher, folder, "tern.exe", stdin, args)
             problems = []
             if report["tern"] != default:
                 problems.append(f"tern: {report['tern']}, expected {default}")
             if command and report["command"] != "interrupted":
                 problems.append(f"the command: {report['command']}")
-            if out not in written:
-                problems.append(f"tern wrote {out!r}, expected one of {written!r}")
+            if (out, report["left"]) not in outcomes:
+                problems.append(f"tern wrote {out!r} and the pipe still held {report['left']!r}"
+                                f" (hex), expected one of {outcomes!r}")
             failed += bool(problems)
             print(("FAIL " if problems else "ok   ") + name)
             for problem in problems:

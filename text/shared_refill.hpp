@@ -1,7 +1,9 @@
-// Between the two msvcrt.dll files of the text layer: the reader asks the
-// sharing of standard input to refill the buffer of the stream it reads.
-#ifndef TERN_MSVCRT_INPUT_HPP
-#define TERN_MSVCRT_INPUT_HPP
+// The refill of the shared standard input's buffer, between the two
+// msvcrt.dll files of the text layer: the reader (stream_io-win32.cpp) asks
+// the sharing (shared_input-win32.cpp), which must know the raw bytes behind
+// each character, to fill the buffer of the stream it reads.
+#ifndef TERN_SHARED_REFILL_HPP
+#define TERN_SHARED_REFILL_HPP
 
 #include <stdio.h>
 
