@@ -1,9 +1,10 @@
 // Standard input shared with the commands, on the DOS runtime.  Its input
 // is a file (DOS makes the pipes of its command processor temporary files)
-// or a device, which gives a line per read; fflush sets a file back to the
-// first byte that the stream has not handed out, as the runtime's text
-// mode counts the bytes it dropped, and lets the stream read on past an end
-// of input (a Ctrl-Z, the end of the file) that it met before the command.
+// or a device, which gives a line per read.  fflush gives back what the
+// stream read and the text layer has not used: it sets a file back to the
+// first byte not used, as the runtime's text mode counts the carriage
+// returns it folded away, and lets the stream read on past an end of input
+// (a Ctrl-Z, the end of the file) that it met before the command.
 #include "shared_input.hpp"
 
 namespace {

@@ -5,9 +5,9 @@
 // passes through here.  What the stream may hold depends on the input:
 //
 // - Seekable input (a regular file, a block device): large blocks.  The
-//   input's position is moved back to the first byte unread by lseek.
+//   input's position is moved back to the first byte not used by lseek.
 // - A pipe or FIFO: what is read from it cannot be given back, so the
-//   stream looks ahead without consuming.  tee(2) copies what the pipe
+//   stream peeks, consuming nothing.  tee(2) copies what the pipe
 //   holds into a private pipe, the stream reads it from there, and the
 //   shell consumes from standard input only what it has used, by splice(2)
 //   into /dev/null, which copies nothing, or, with no descriptor left for
@@ -15,7 +15,7 @@
 //   exactly the bytes asked for even from a packet pipe (pipe2 with
 //   O_DIRECT), where a read would throw away the rest of the packet; the
 //   reader's end does not show that the pipe is one.
-// - A stream socket: looked into the same way, with recv(MSG_PEEK), and
+// - A stream socket: peeked the same way, with recv(MSG_PEEK), and
 //   consumed by a receive of the bytes used.
 // - A terminal: a read returns at most one line in canonical mode, so the
 //   buffer never holds a byte of the next line.  A command may leave the
@@ -31,7 +31,7 @@
 //   sought): one byte per read.
 //
 // For the first three the input's position is moved to the first byte
-// unread before each command and, where the prompt's write can wait or
+// not used before each command and, where the prompt's write can wait or
 // end the program (see Can_Stop_Writer), before each prompt too, at the
 // cost of a system call per line: an end by a signal's default action,
 // which nothing can hand over, then finds the input after the last line
@@ -66,7 +66,7 @@ const size_t Block_Size = 64 * 1024;
 
 // A message longer than the stream's buffer, received whole, and the part
 // of it that the stream has not had yet.
-struct Held_Message {
+struct Kept_Message {
     char* data = nullptr;
     size_t capacity = 0, start = 0, end = 0;
 };
@@ -75,19 +75,19 @@ struct Shared {
     FILE* stream = nullptr;
     int descriptor = 0;
     Kind kind = Kind::Bytewise;
-    // The end of what the stream was given lies this far past the input's
-    // position: bytes looked at but not consumed, or read and then set back.
-    size_t ahead = 0;
+    // A pipe or socket: the bytes peeked and not yet consumed, by which the
+    // end of what the stream was given lies past the input's position.
+    size_t peeked = 0;
     // A file: the offset of the end of what the stream was given (-1:
     // wherever a command left the input, found at the next read), and the
     // offset that the input is known to be at (-1: not known).
     off_t end = -1, position = -1;
-    int ahead_read = -1, ahead_write = -1;  // the private pipe
+    int private_read = -1, private_write = -1;  // the private pipe
     int null_device = -1;  // where the consumed bytes go; -1: the private pipe
     // Something to do before each prompt: a terminal's end of file to
     // forget, or the input's position to catch up.
     bool at_prompt = false;
-    Held_Message held;
+    Kept_Message kept;
 };
 
 Shared shared;
@@ -145,7 +145,7 @@ ssize_t Blocking(Call call) {
 bool Drain_Private_Pipe(char* buffer, size_t count) {
     size_t got = 0;
     while (got < count) {
-        ssize_t part = read(shared.ahead_read, buffer + got, count - got);
+        ssize_t part = read(shared.private_read, buffer + got, count - got);
         if (part <= 0) return false;
         got += static_cast<size_t>(part);
     }
@@ -162,7 +162,7 @@ ssize_t Consume_Pipe(size_t count) {
         close(shared.null_device);
         shared.null_device = -1;
     }
-    ssize_t done = splice(shared.descriptor, nullptr, shared.ahead_write, nullptr, count, 0);
+    ssize_t done = splice(shared.descriptor, nullptr, shared.private_write, nullptr, count, 0);
     if (done > 0 && !Drain_Private_Pipe(scratch, static_cast<size_t>(done))) return -1;
     return done;
 }
@@ -182,113 +182,113 @@ size_t Consume(size_t count) {
 }
 
 // Whether the input's position is already at the first byte of the
-// stream's buffer that is still Unread (or nothing was read since the last
+// stream's buffer that is still Unused (or nothing was read since the last
 // command).
-bool In_Step(size_t unread) {
+bool In_Step(size_t unused) {
     if (shared.kind == Kind::Seekable)
-        return shared.end == -1 || shared.position == shared.end - static_cast<off_t>(unread);
-    return shared.ahead <= unread;
+        return shared.end == -1 || shared.position == shared.end - static_cast<off_t>(unused);
+    return shared.peeked <= unused;
 }
 
 // Moves the input's position to the first byte of the stream's buffer that
-// is still Unread, and answers whether it did.  A file is set to that byte
+// is still Unused, and answers whether it did.  A file is set to that byte
 // by its offset, which a second try finds done.  What a pipe or socket
 // still holds of the used bytes is counted before they are consumed: a
 // fault's report landing meanwhile then leaves them there rather than
 // consuming them twice.  System calls alone, so that the fault path may
 // call it.
-bool Catch_Up_To(size_t unread) {
-    if (In_Step(unread)) return true;
+bool Catch_Up_To(size_t unused) {
+    if (In_Step(unused)) return true;
     if (shared.kind == Kind::Seekable) {
-        off_t target = shared.end - static_cast<off_t>(unread);
+        off_t target = shared.end - static_cast<off_t>(unused);
         if (lseek(shared.descriptor, target, SEEK_SET) == -1) return false;
         shared.position = target;
         return true;
     }
-    size_t was = shared.ahead;
-    shared.ahead = unread;
-    size_t done = Consume(was - unread);
-    shared.ahead = was - done;
-    return shared.ahead == unread;
+    size_t was = shared.peeked;
+    shared.peeked = unused;
+    size_t done = Consume(was - unused);
+    shared.peeked = was - done;
+    return shared.peeked == unused;
 }
 
 // The same with the fault signals waiting: where a move can span more than
 // a line (at a refill, at a hand-over), a fault's report must not find the
 // position and the counts out of step.  Nothing is blocked where nothing
 // moves, which spares a read of one byte two system calls.
-bool Catch_Up_Held(size_t unread) {
-    if (In_Step(unread)) return true;
+bool Catch_Up_Guarded(size_t unused) {
+    if (In_Step(unused)) return true;
     static const int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
     sigset_t faults, before;
     sigemptyset(&faults);
     for (int fault : fault_signals) sigaddset(&faults, fault);
     sigprocmask(SIG_BLOCK, &faults, &before);
-    bool done = Catch_Up_To(unread);
+    bool done = Catch_Up_To(unused);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return done;
 }
 
 // The private pipe and /dev/null, made at the first read from a pipe, so
 // that a run that never reads pays nothing for them.
-bool Ready_To_Look_Ahead() {
-    if (shared.ahead_read != -1) return true;
+bool Ready_To_Peek() {
+    if (shared.private_read != -1) return true;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    shared.ahead_read = ends[0];
-    shared.ahead_write = ends[1];
+    shared.private_read = ends[0];
+    shared.private_write = ends[1];
     shared.null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
     return true;
 }
 
-// Looks ahead into the pipe, a copy of what it holds from the first byte
-// not yet used.
-ssize_t Look_Into_Pipe(char* buffer, size_t size) {
-    if (!Ready_To_Look_Ahead()) {
+// Peeks into the pipe: a copy of what it holds from the first byte not
+// yet consumed.
+ssize_t Peek_Pipe(char* buffer, size_t size) {
+    if (!Ready_To_Peek()) {
         errno = EINVAL;
         return -1;
     }
-    ssize_t copied = Blocking([=] { return tee(shared.descriptor, shared.ahead_write, size, 0); });
+    ssize_t copied = Blocking([=] { return tee(shared.descriptor, shared.private_write, size, 0); });
     if (copied > 0 && !Drain_Private_Pipe(buffer, static_cast<size_t>(copied))) return -1;
     return copied;
 }
 
-ssize_t Look_Into_Socket(char* buffer, size_t size) {
+ssize_t Peek_Socket(char* buffer, size_t size) {
     return Blocking([=] { return recv(shared.descriptor, buffer, size, MSG_PEEK); });
 }
 
-// Hands out the next part of the held message.
-ssize_t Hand_Out_Held(char* buffer, size_t size) {
-    Held_Message& held = shared.held;
-    size_t part = held.end - held.start < size ? held.end - held.start : size;
-    memcpy(buffer, held.data + held.start, part);
-    held.start += part;
+// Hands out the next part of the kept message.
+ssize_t Hand_Out_Kept(char* buffer, size_t size) {
+    Kept_Message& kept = shared.kept;
+    size_t part = kept.end - kept.start < size ? kept.end - kept.start : size;
+    memcpy(buffer, kept.data + kept.start, part);
+    kept.start += part;
     return static_cast<ssize_t>(part);
 }
 
 // Receives the next message whole: straight into the stream's buffer when
 // it fits (asked first with a peek that answers the message's length),
-// else into the held block, which grows to fit it.  An empty message reads
+// else into the kept block, which grows to fit it.  An empty message reads
 // as the end of input, as a read of nothing does everywhere.
 ssize_t Receive_Message(char* buffer, size_t size) {
-    Held_Message& held = shared.held;
-    if (held.start < held.end) return Hand_Out_Held(buffer, size);
+    Kept_Message& kept = shared.kept;
+    if (kept.start < kept.end) return Hand_Out_Kept(buffer, size);
     ssize_t length = Blocking([] {
         return recv(shared.descriptor, nullptr, 0, MSG_PEEK | MSG_TRUNC);
     });
     if (length <= 0) return length;
     if (static_cast<size_t>(length) <= size)
         return Blocking([=] { return recv(shared.descriptor, buffer, size, 0); });
-    if (held.capacity < static_cast<size_t>(length)) {
-        held.data = static_cast<char*>(Reallocate(held.data, static_cast<size_t>(length)));
-        held.capacity = static_cast<size_t>(length);
+    if (kept.capacity < static_cast<size_t>(length)) {
+        kept.data = static_cast<char*>(Reallocate(kept.data, static_cast<size_t>(length)));
+        kept.capacity = static_cast<size_t>(length);
     }
     ssize_t got = Blocking([] {
-        return recv(shared.descriptor, shared.held.data, shared.held.capacity, 0);
+        return recv(shared.descriptor, shared.kept.data, shared.kept.capacity, 0);
     });
     if (got <= 0) return got;
-    held.start = 0;
-    held.end = static_cast<size_t>(got);
-    return Hand_Out_Held(buffer, size);
+    kept.start = 0;
+    kept.end = static_cast<size_t>(got);
+    return Hand_Out_Kept(buffer, size);
 }
 
 ssize_t Read_Descriptor(char* buffer, size_t size) {
@@ -323,8 +323,8 @@ ssize_t Read_Terminal(char* buffer, size_t size) {
 ssize_t Read_As(Kind kind, char* buffer, size_t size) {
     switch (kind) {
         case Kind::Seekable: return Read_File(buffer, size);
-        case Kind::Pipe: return Look_Into_Pipe(buffer, size);
-        case Kind::Stream_Socket: return Look_Into_Socket(buffer, size);
+        case Kind::Pipe: return Peek_Pipe(buffer, size);
+        case Kind::Stream_Socket: return Peek_Socket(buffer, size);
         case Kind::Terminal: return Read_Terminal(buffer, size);
         case Kind::Messages: return Receive_Message(buffer, size);
         case Kind::Records: return Read_Descriptor(buffer, size);
@@ -334,7 +334,7 @@ ssize_t Read_As(Kind kind, char* buffer, size_t size) {
 }
 
 // What to try where an input refuses its kind's read: a pipe that cannot
-// be looked into (no descriptors left for the private pipe, a kernel whose
+// be peeked (no descriptors left for the private pipe, a kernel whose
 // tee refuses it) and a socket that refuses the peek are read a byte at a
 // time, and so is a device until it refuses a one-byte read.
 Kind Fallback_Of(Kind kind) {
@@ -345,11 +345,11 @@ bool Has_Fallback(Kind kind) {
     return kind == Kind::Pipe || kind == Kind::Stream_Socket || kind == Kind::Bytewise;
 }
 
-// The stream's read, called with its buffer empty: the block looked at or
-// set back before is passed first, so that the input's position is at the
-// first byte that the stream has not had.
+// The stream's read, called with its buffer empty: what the block before
+// peeked is consumed first, and a file set back is set on past it, so that
+// the input's position is at the first byte that the stream has not had.
 ssize_t Read(void*, char* buffer, size_t size) {
-    if (!Catch_Up_Held(0)) return -1;
+    if (!Catch_Up_Guarded(0)) return -1;
     for (;;) {
         ssize_t got = Read_As(shared.kind, buffer, size);
         if (got == -1 && errno == EINVAL && Has_Fallback(shared.kind)) {
@@ -357,14 +357,14 @@ ssize_t Read(void*, char* buffer, size_t size) {
             continue;
         }
         if (got > 0 && (shared.kind == Kind::Pipe || shared.kind == Kind::Stream_Socket))
-            shared.ahead = static_cast<size_t>(got);
+            shared.peeked = static_cast<size_t>(got);
         return got;
     }
 }
 
 // What the stream's buffer holds that the text layer has not taken.  The
 // reader never pushes a character back, so the buffer is all there is.
-size_t Unread(FILE* stream) {
+size_t Unused(FILE* stream) {
     return static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
 }
 
@@ -395,8 +395,8 @@ FILE* Share_Input(FILE*, int descriptor) {
 void Hand_Over_Input(FILE* stream) {
     if (stream == nullptr || stream != shared.stream) return;
     clearerr_unlocked(stream);
-    if (!Gives_Back(shared.kind) || !Catch_Up_Held(Unread(stream))) return;
-    shared.ahead = 0;
+    if (!Gives_Back(shared.kind) || !Catch_Up_Guarded(Unused(stream))) return;
+    shared.peeked = 0;
     shared.end = shared.position = -1;
     stream->_IO_read_end = stream->_IO_read_ptr;
 }
@@ -414,5 +414,5 @@ void Catch_Up_Input(FILE* stream) {
     if (shared.kind == Kind::Terminal)
         clearerr_unlocked(stream);
     else
-        Catch_Up_To(Unread(stream));
+        Catch_Up_To(Unused(stream));
 }

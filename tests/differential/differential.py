@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The differential test: random scripts (scripts.py) fed to the Linux
-program, to tern.exe under wine and to TERN.EXE under DOSBox, the runs of
-each script compared after the mappings of mapping.py.
+program, to tern.exe (the 32-bit and the 64-bit build) under wine and to
+TERN.EXE under DOSBox, the runs of each script compared after the mappings
+of mapping.py.
 
-    differential.py [--scripts N] [--seed S] [--first K] [--systems win32,dos]
+    differential.py [--scripts N] [--seed S] [--first K] [--systems win32,win64,dos]
                     [--build FOLDER] [--jobs J] [--boots B] [--per-boot M]
                     [--keep FOLDER]
 
@@ -15,12 +16,12 @@ and what the next reader gets of standard input: on Linux and Windows
 read where the program left it, on DOS by PROBE.EXE --rest, which runs
 TERN.EXE and then keeps the rest.  The commands are the probe
 (probe.hpp) of each build.  The Linux program is run on the script as
-Windows' and DOS's readers see it, and each run of the other two must
+Windows' and DOS's readers see it, and each run of the other builds must
 show what that run shows.
 
 The programs are taken from the build folders under --build (default
-build/ of the checkout): linux-amd64, win32 and dos, which must have been
-built; nothing is built here.  J runs go at once on Linux and under wine,
+build/ of the checkout): linux-amd64, win32, win64 and dos, which must have
+been built; nothing is built here.  J runs go at once on Linux and under wine,
 B DOSBox machines at once, each running M scripts in one start.  Every
 disagreement is written out (at most ten in full) and its script saved
 in --keep (default FOLDER/differential); the status is 1 if there is one.
@@ -58,9 +59,9 @@ def _read_rest(fd):
 
 class Host:
     """Runs scripts on this host: the Linux program natively, or tern.exe
-    under wine.  Each thread runs in a folder of its own with the probe in
-    it; under wine also in a prefix of its own, since one wineserver
-    serves one run at a time."""
+    of the Windows build System (win32, win64) under wine.  Each thread
+    runs in a folder of its own with the probe in it; under wine also in a
+    prefix of its own, since one wineserver serves one run at a time."""
 
     def __init__(self, system, build, scratch):
         self.system, self.scratch = system, scratch
@@ -72,10 +73,11 @@ class Host:
             self.tools = [os.path.join(build, "linux-amd64", "tests", "probe")]
             self.env["PATH"] = os.path.dirname(self.tools[0]) + os.pathsep + self.env["PATH"]
         else:
-            self.tern = os.path.join(build, "win32", "tern.exe")
-            self.tools = [self.tern, os.path.join(build, "win32", "tests", "probe.exe"),
-                          os.path.join(build, "win32", "tests", "feed.exe")]
-            self.env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win32")
+            self.tern = os.path.join(build, system, "tern.exe")
+            self.tools = [self.tern, os.path.join(build, system, "tests", "probe.exe"),
+                          os.path.join(build, system, "tests", "feed.exe")]
+            # A 64-bit program needs a 64-bit prefix.
+            self.env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH=system)
             self.env.pop("DISPLAY", None)
         for program in [self.tern] + self.tools:
             if not os.path.isfile(program):
@@ -97,7 +99,7 @@ class Host:
             for tool in self.tools:
                 shutil.copy(tool, self.local.folder)
             self.local.env = self.env
-            if self.system == "win32":
+            if self.system != "linux":
                 self.local.env = dict(self.env, WINEPREFIX=self.local.folder + ".wine")
                 with self.lock:
                     self.prefixes.append(self.local.env)
@@ -237,7 +239,7 @@ def differences(expected, shown):
     return [(name, want, got) for name, want, got in zip(names, expected, shown) if want != got]
 
 
-KINDS = {"win32": ("file", "pipe"), "dos": ("file",)}  # the inputs each system is given
+KINDS = {"win32": ("file", "pipe"), "win64": ("file", "pipe"), "dos": ("file",)}  # the inputs each system is given
 
 
 def run_all(options, systems, made, scratch):
@@ -245,7 +247,8 @@ def run_all(options, systems, made, scratch):
     number): run}, the Linux runs under the system they stand for; and the
     hosts, the count of distinct Linux runs."""
     linux = Host("linux", options.build, scratch)
-    hosts = {"win32": Host("win32", options.build, scratch)} if "win32" in systems else {}
+    hosts = {system: Host(system, options.build, scratch) for system in mapping.WINDOWS
+             if system in systems}
     dos = Dos(options.build, scratch) if "dos" in systems else None
     runs, jobs, references = {}, {}, {}  # references: by the script as read, and the kind
     try:
@@ -281,7 +284,7 @@ def main():
     parser.add_argument("--scripts", type=int, default=300)
     parser.add_argument("--seed", default="1")
     parser.add_argument("--first", type=int, default=0)
-    parser.add_argument("--systems", default="win32,dos")
+    parser.add_argument("--systems", default="win32,win64,dos")
     parser.add_argument("--build", default=os.path.join(TOP, "build"))
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--boots", type=int, default=2)

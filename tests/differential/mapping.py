@@ -51,16 +51,19 @@ def empty_message(data, script):
     return data.replace(b"raised END_OF_INPUT_ERROR : {place}", b"raised END_OF_INPUT_ERROR")
 
 
+# The two Windows builds behave alike: every rule holds for both.
+WINDOWS = ("win32", "win64")
+
 # The README's sentence (and its section), the systems, the target, the map.
 RULES = (
-    ("Ctrl-Z read: ends the input (Differences between the systems)", ("win32", "dos"), "script", cut_at_ctrl_z),
-    ("Ctrl-Z read: ... and stays in it (Differences between the systems)", ("win32", "dos"), "left", without_what_follows_the_ctrl_z),
-    ("CR LF read: one line end (Differences between the systems)", ("win32",), "script", fold_cr_lf),
-    ("CR LF read: one line end (Differences between the systems)", ("win32",), "read", fold_cr_lf),
+    ("Ctrl-Z read: ends the input (Differences between the systems)", (*WINDOWS, "dos"), "script", cut_at_ctrl_z),
+    ("Ctrl-Z read: ... and stays in it (Differences between the systems)", (*WINDOWS, "dos"), "left", without_what_follows_the_ctrl_z),
+    ("CR LF read: one line end (Differences between the systems)", WINDOWS, "script", fold_cr_lf),
+    ("CR LF read: one line end (Differences between the systems)", WINDOWS, "read", fold_cr_lf),
     ("Standard input drops every carriage return (The DOS build)", ("dos",), "script", drop_cr),
     ("Standard input drops every carriage return (The DOS build)", ("dos",), "read", drop_cr),
-    ("a line end on standard output or standard error: CR LF (Differences between the systems)", ("win32", "dos"), "output", fold_cr_lf),
-    ("The report's message ... is the place in the sources ..., which move (A two-minute tour)", ("linux", "win32", "dos"), "report", place),
+    ("a line end on standard output or standard error: CR LF (Differences between the systems)", (*WINDOWS, "dos"), "output", fold_cr_lf),
+    ("The report's message ... is the place in the sources ..., which move (A two-minute tour)", ("linux", *WINDOWS, "dos"), "report", place),
     ("message of the end-of-input error ...: empty (Differences between the systems)", ("dos",), "expected", empty_message),
 )
 

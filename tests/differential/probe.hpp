@@ -1,6 +1,6 @@
 // The command of the differential test, the same on every system: it
 // writes one line that shows its arguments and the lines it read of its
-// standard input, so that the three builds' runs can be compared byte for
+// standard input, so that the builds' runs can be compared byte for
 // byte and a difference comes from tern, not from the command.
 //
 //     probe [N [WORD...]]
