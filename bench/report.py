@@ -127,10 +127,11 @@ line or nanoseconds per byte; on DOS emulated cycles (DOSBox) or guest
 instructions (QEMU: the DOS kernel's, the BIOS's and the DPMI host's
 among them) per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
-resident size of tern over the rounds.  On the Windows pipe rows, "against
-the file", a Windows program makes the pipe and feeds it (tests/win32/
-feed.cpp), and the limit's place is taken by tern itself reading the same
-input from a file: the ratio is what the pipe costs over the file."""
+resident size of tern over the rounds.  On the Windows pipe rows, "extra
+over the file", a Windows program makes the pipe and feeds it (tests/win32/
+feed.cpp); each round runs tern and the limit through it and from the
+file, and the times are what the pipe adds to each one's file run: the
+limit's is the pipe's own cost, and the ratio tern's extra over it."""
 
 
 def render(rows, described, quick, sections=()):

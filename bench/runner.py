@@ -95,16 +95,31 @@ def _inputs_of(loads, folder, prefix):
     return [(load, _write_input(folder, f"{prefix}{n}", load.write)) for n, load in enumerate(loads)]
 
 
+def _extra_over_file(results, names):
+    """The Results of tern and the limit as what the pipe adds to each
+    one's run from the file, and a note of each pipe / file ratio."""
+    ratios = []
+    extras = {}
+    for name in names:
+        piped, plain = results[f"{name} pipe"], results[name]
+        extras[name] = measure.extra(piped, plain, net=True)
+        spread = measure.ratio_spread(piped, plain, net=True)
+        ratios.append(f"{name} through the pipe {spread[1]:.2f} x its file run" if spread
+                      else f"{name} through the pipe: no ratio")
+    return extras, "; ".join(ratios)
+
+
 def run_windows(loads, build, spawner, folder, system):
     """Times each workload of a Windows build (System: win32 or win64) under
-    wine.  A pipe row runs tern through the feeder's pipe and tern from the
-    file, both given the file: the feeder copies it into the pipe."""
+    wine.  A pipe row runs tern and the limit through the feeder's pipe and
+    from the file, all four given the file: the feeder copies it into the
+    pipe."""
     exe = os.path.join(build, "tern.exe")
     limit = os.path.join(build, "bench", "bench_limit_win32.exe")
     feeder = os.path.join(build, "bench", "bench_feed_win32.exe")
     with wine.Session(os.path.join(build, "wineprefix"), system):
         known = wine.programs(exe, limit)
-        piped = wine.through_a_pipe(feeder, known["tern"])
+        piped = {n: wine.through_a_pipe(feeder, known[n], f"{n} pipe") for n in known}
         inputs = _inputs_of(loads, folder, system)
         small = check.small_inputs(folder, f"{system}small", commands=True)
         named = [(l.name, p) for l, p in inputs] + small
@@ -112,19 +127,26 @@ def run_windows(loads, build, spawner, folder, system):
         print(f"check: the Windows limit wrote what tern wrote on {count} inputs",
               file=sys.stderr)
         # Not the small shapes: from a pipe a form feed is no page mark.
-        pipes = [(l.name, p) for l, p in inputs if l.against == "file"]
+        pipes = [(l.name, p) for l, p in inputs if l.extra_over_file]
         if pipes:
-            count = wine.check(known["tern"], piped, pipes, "tern through a Windows pipe")
-            print(f"check: tern wrote the same through a Windows pipe on {count} inputs",
-                  file=sys.stderr)
+            for name, what in (("tern", "tern"), ("limit", "the Windows limit")):
+                count = wine.check(known["tern"], piped[name], pipes,
+                                   f"{what} through a Windows pipe")
+            print(f"check: tern and the limit wrote the same through a Windows pipe on "
+                  f"{count} inputs", file=sys.stderr)
         bare = _write_input(folder, f"{system}bare", exit_only)
         measured = []
         for load, path in inputs:
             print(f"  {load.name} ...", file=sys.stderr, flush=True)
             plan = Plan(path, "file", load.rounds, bare_path=bare)
-            pair = ([piped, Program("file", known["tern"].argv)] if load.against == "file"
-                    else [known["tern"], known["limit"]])
-            results = measure.paired(spawner, pair, plan)
+            if load.extra_over_file:
+                four = [piped["tern"], known["tern"], piped["limit"], known["limit"]]
+                results, note = _extra_over_file(measure.paired(spawner, four, plan, together=4),
+                                                 ("tern", "limit"))
+                load = copy.copy(load)
+                load.note = note
+            else:
+                results = measure.paired(spawner, [known["tern"], known["limit"]], plan)
             measured.append(report.Row(load, results, {}, "", wall_net=True))
             os.remove(path)
     return measured

@@ -22,9 +22,9 @@ class Workload:
     (the exit line and start-up not counted).  Line: the line length where
     peak memory matters (0 otherwise).  Net: the figure is net of start-up
     (each program's run on the exit line alone is subtracted per round).
-    Caps: the most rounds of some programs by name.  Against: what tern is
-    held to, "limit" or (the Windows pipes) "file": tern itself reading the
-    same input from a file."""
+    Caps: the most rounds of some programs by name.  Against: the program
+    tern is held to (the limit).  Extra_Over_File: tern and the limit are each
+    measured by what the pipe adds to their run from the file."""
 
     def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
                  lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line",
@@ -35,6 +35,7 @@ class Workload:
         self.lines, self.bytes, self.line = lines, bytes_, line
         self.caps, self.net, self.note = caps or {}, net, note
         self.unit = unit
+        self.extra_over_file = False
 
     def per_unit(self):
         """("line", count) or ("byte", count): what the work is counted in."""
@@ -130,12 +131,14 @@ def linux_workloads(quick):
 
 
 def _through_a_windows_pipe(load):
-    """Load through a pipe that a Windows program made (the feeder), held
-    to tern reading the same input from a file."""
-    load.name = load.name.replace(" (pipe)", " (pipe against the file)")
-    load.against = "file"
-    load.goal = 1.5
-    load.programs = ("tern", "file")
+    """Load through a pipe that a Windows program made (the feeder): what
+    tern takes through it over its own run from the file, held to what the
+    limit takes through the same pipe over its file run.  A reader that
+    must leave what it has not used in the pipe looks before it takes, two
+    trips per byte where the limit makes one: hence twice and a tenth."""
+    load.name = load.name.replace(" (pipe)", " (pipe: extra over the file)")
+    load.extra_over_file = True
+    load.goal = 2.2
     return load
 
 
