@@ -40,6 +40,21 @@ class Program:
         return Run(int(line[0]) / 1e9, int(line[1]), int(line[2]))
 
 
+class Own_Input(Program):
+    """A program that reads its own input in place of the workload's (a
+    command processor given a batch file): Inputs maps each input path
+    it may be handed to its own, and Argv(path) gives the argument
+    vector for that."""
+
+    def __init__(self, name, argv, inputs):
+        super().__init__(name, [])
+        self.argv_for, self.inputs = argv, inputs
+
+    def run(self, spawner, input_path, feeder):
+        own = self.inputs[input_path]
+        return Program(self.name, self.argv_for(own)).run(spawner, own, feeder)
+
+
 class Run:
     """One finished run: seconds, exit status, peak KiB (None if unknown)."""
 

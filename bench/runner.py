@@ -31,9 +31,9 @@ import machine  # noqa: E402
 import measure  # noqa: E402
 import report  # noqa: E402
 import wine  # noqa: E402
-from measure import MIB, Plan, Program  # noqa: E402
-from workloads import (PEERS, dos_workloads, exit_only, linux_workloads,  # noqa: E402
-                       windows_workloads)
+from measure import MIB, Own_Input, Plan, Program  # noqa: E402
+from workloads import (BATCH, PEERS, batch_file, dos_workloads, exit_only,  # noqa: E402
+                       linux_workloads, windows_workloads)
 
 STACK_PER_BYTE = 2  # the literal reading's frames hold a 1 KiB buffer and more
 
@@ -109,6 +109,15 @@ def _extra_over_file(results, names):
     return extras, "; ".join(ratios)
 
 
+def _batch_program(load, path, bare, folder, prefix):
+    """The command processor on Load's batch file under wine, and on one
+    that only turns echoing off for the run on the exit line."""
+    own = {path: _write_input(folder, f"{prefix}.cmd", load.batch),
+           bare: _write_input(folder, f"{prefix}bare.cmd", batch_file([]))}
+    return Own_Input(BATCH, lambda p: ["wine", "cmd.exe", "/c", "Z:" + p.replace("/", "\\")],
+                     own)
+
+
 def run_windows(loads, build, spawner, folder, system):
     """Times each workload of a Windows build (System: win32 or win64) under
     wine.  A pipe row runs tern and the limit through the feeder's pipe and
@@ -117,6 +126,18 @@ def run_windows(loads, build, spawner, folder, system):
     exe = os.path.join(build, "tern.exe")
     limit = os.path.join(build, "bench", "bench_limit_win32.exe")
     feeder = os.path.join(build, "bench", "bench_feed_win32.exe")
+    # The commands' program, found in the current folder by cmd.exe.
+    shutil.copy(os.path.join(build, "bench", "bench_true_win32.exe"),
+                os.path.join(folder, "TRUE.EXE"))
+    here = os.getcwd()
+    os.chdir(folder)
+    try:
+        return _run_windows(loads, build, spawner, folder, system, exe, limit, feeder)
+    finally:
+        os.chdir(here)
+
+
+def _run_windows(loads, build, spawner, folder, system, exe, limit, feeder):
     with wine.Session(os.path.join(build, "wineprefix"), system):
         known = wine.programs(exe, limit)
         piped = {n: wine.through_a_pipe(feeder, known[n], f"{n} pipe") for n in known}
@@ -146,7 +167,10 @@ def run_windows(loads, build, spawner, folder, system):
                 load = copy.copy(load)
                 load.note = note
             else:
-                results = measure.paired(spawner, [known["tern"], known["limit"]], plan)
+                chosen = [known[n] for n in load.programs if n in known]
+                if load.batch:
+                    chosen.append(_batch_program(load, path, bare, folder, f"{system}batch"))
+                results = measure.paired(spawner, chosen, plan)
             measured.append(report.Row(load, results, {}, "", wall_net=True))
             os.remove(path)
     return measured
@@ -159,7 +183,7 @@ def _dos_file(build, name):
     return found[0]
 
 
-DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM")
+DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM", "TRUE.COM")
 LONGEST_NAME = "dos, the longest line"
 
 
@@ -170,7 +194,8 @@ def run_dos(loads, build, folder):
     bare = _write_input(folder, "dosbare", exit_only)
     with dos.Machine(*files) as box:
         small = check.small_inputs(folder, "dossmall", commands=False)
-        count = dos.check(box, [(l.name, p) for l, p in inputs] + small)
+        # Not the commands: the DOS limit runs none.
+        count = dos.check(box, [(l.name, p) for l, p in inputs if "limit" in l.programs] + small)
         print(f"check: the DOS limit wrote what tern wrote on {count} inputs", file=sys.stderr)
         print("  dos workloads under DOSBox ...", file=sys.stderr, flush=True)
         rows = [report.Row(load, r, {}, "", emulated=box)

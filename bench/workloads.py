@@ -11,6 +11,10 @@ from measure import MIB
 PEERS = ("dash", "bash", "busybox")
 OURS = ("tern", "limit", "literal")
 SHORT_LINE = b"# a short line\n"
+# The system's own command processor running the same work as a batch file
+# (cmd.exe on Windows, COMMAND.COM on DOS).
+BATCH = "batch"
+TRIVIAL = b"TRUE"  # a program that does nothing (bench/true-win32.c, true-dos.asm)
 
 
 class Workload:
@@ -36,6 +40,7 @@ class Workload:
         self.caps, self.net, self.note = caps or {}, net, note
         self.unit = unit
         self.extra_over_file = False
+        self.batch = None
 
     def per_unit(self):
         """("line", count) or ("byte", count): what the work is counted in."""
@@ -67,6 +72,45 @@ def short_lines(count, line=SHORT_LINE):
     def write(f):
         f.write(line * count + b"exit\n")
     return write
+
+
+def batch_file(lines):
+    """A batch file of Lines (bytes), after the line that keeps the command
+    processor from echoing each one, as anyone writing one would."""
+    def write(f):
+        f.write(b"@ECHO OFF\r\n" + b"".join(line + b"\r\n" for line in lines))
+    return write
+
+
+def commands_one_per_line(count, command=TRIVIAL):
+    def write(f):
+        f.write((command + b";\n") * count + b"exit\n")
+    return write
+
+
+def _with_batch(load, lines):
+    """Load with its batch file of Lines run by the command processor."""
+    load.programs = tuple(load.programs) + (BATCH,)
+    load.batch = batch_file(lines)
+    load.note = ((load.note + "; ") if load.note else "") + \
+        "batch: the command processor on a batch file of the same work"
+    return load
+
+
+def _commands(system, count, rounds):
+    """Count commands, each running a program that does nothing, one per
+    line, beside the batch file of them; no goal: a comparison.  The DOS
+    limit runs no commands."""
+    programs = ("tern", "limit") if system != "dos" else ("tern",)
+    load = Workload(f"{system}, {count:,} commands (a program each)",
+                    commands_one_per_line(count), programs, rounds, None, system,
+                    lines=count, net=True, unit="command")
+    return _with_batch(load, [TRIVIAL] * count)
+
+
+def _rem_lines(load):
+    """A short-line row with its batch file: as many REM lines."""
+    return _with_batch(load, [b"REM a short line"] * load.lines)
 
 
 def commands_in_one_line(count, command=b"true;"):
@@ -149,13 +193,15 @@ def windows_workloads(quick, system="win32"):
     pair = ("tern", "limit")
     if quick:
         loads = [_long(65536, 1, 0, system=system, programs=pair, net=True),
-                 _short(1000, 1, 1.30, system=system, programs=pair, net=True)]
+                 _rem_lines(_short(1000, 1, 1.30, system=system, programs=pair, net=True)),
+                 _commands(system, 5, 1)]
         pipes = [_long(65536, 1, 0, system=system, feeder="pipe", programs=pair, net=True),
                  _short(1000, 1, 0, system=system, feeder="pipe", programs=pair, net=True)]
     else:
         loads = [_long(16 * MIB, 21, 0, system=system, programs=pair, net=True),
-                 _short(200000, 11, 1.30, system=system, programs=pair, net=True,
-                        count_name="200,000")]
+                 _rem_lines(_short(200000, 11, 1.30, system=system, programs=pair, net=True,
+                                   count_name="200,000")),
+                 _commands(system, 1000, 3)]
         pipes = [_long(16 * MIB, 21, 0, system=system, feeder="pipe", programs=pair, net=True),
                  _short(200000, 11, 0, system=system, feeder="pipe", programs=pair, net=True,
                         count_name="200,000")]
@@ -168,7 +214,9 @@ def dos_workloads(quick):
     pair = ("tern", "limit")
     if quick:
         return [_long(3000, 1, 0, goal=2.0, system="dos", programs=pair, net=True),
-                _short(100, 1, 2.0, system="dos", programs=pair, net=True)]
+                _rem_lines(_short(100, 1, 2.0, system="dos", programs=pair, net=True)),
+                _commands("dos", 5, 1)]
     return [_long(3000000, 3, 0, goal=2.0, system="dos", programs=pair, net=True),
-            _short(200000, 3, 2.0, system="dos", programs=pair, net=True,
-                   count_name="200,000")]
+            _rem_lines(_short(200000, 3, 2.0, system="dos", programs=pair, net=True,
+                              count_name="200,000")),
+            _commands("dos", 1000, 3)]
