@@ -15,10 +15,14 @@ On the QEMU machines (one per mode: plain, xms, vcpi, dpmi, vcpi-dpmi)
 QEMU runs with -icount shift=0 (qemu-icount beside this file puts it on
 the kit's command line), so that its clock, and with it the time-stamp
 counter that CLOCK.COM reads, advances one nanosecond per guest
-instruction: a figure there is an instruction count, the DOS kernel's,
-the BIOS's and a DPMI host's included, and a mode switch costs what its
-instructions are.  The disk's replies arrive at the host's pace, so a
-boot's count varies a little with what the BIOS polls meanwhile.
+instruction: a figure there is an instruction count, the DOS kernel's and
+a DPMI host's included, and a mode switch costs what its instructions
+are.  The disk BIOS (INT 13h) is left out: the disk's replies arrive at
+the host's pace and the BIOS polls for them meanwhile, so its count would
+follow the host's load; DISKTIME.COM (disktime-dos.asm) counts the ticks
+spent inside it and CLOCK.COM takes them off.  What goes with the waits
+is the BIOS's own work for the disk, alike for programs that read the
+same sectors.
 
 The check runs tern and the DOS limit through TESTRUN.EXE (standard error
 in a file, the exit status in another) and compares the bytes; it runs
@@ -67,11 +71,12 @@ class Machine:
     # batch of REM lines costs it nothing).
     runs_batch = False
 
-    def __init__(self, tern, testrun, limit, clock, true=None):
+    def __init__(self, tern, testrun, limit, clock, true=None, disktime=None):
         self.files = {"TERN.EXE": tern, "TESTRUN.EXE": testrun, "LIMIT.COM": limit,
                       "CLOCK.COM": clock}
-        if true:
-            self.files["TRUE.COM"] = true
+        for name, path in (("TRUE.COM", true), ("DISKTIME.COM", disktime)):
+            if path:
+                self.files[name] = path
 
     def __enter__(self):
         self.temporary = tempfile.TemporaryDirectory(prefix="tern-bench-dos-")
@@ -116,9 +121,10 @@ class Qemu_Machine(Machine):
     Memory MiB, its clock counting instructions unless Counting is false."""
     rate = INSTRUCTIONS_PER_SECOND
     unit = "instr"
-    # The command processor from the hard disk, as where DOS is installed
-    # on one: from the boot floppy every command would wait on its drive.
-    setup = ("COPY A:\\COMMAND.COM C:\\ > NUL", "SET COMSPEC=C:\\COMMAND.COM")
+    # The disk BIOS's time left out of the clock (disktime-dos.asm); the
+    # command processor from the hard disk, as where DOS is installed on
+    # one: from the boot floppy every command would wait on its drive.
+    setup = ("DISKTIME", "COPY A:\\COMMAND.COM C:\\ > NUL", "SET COMSPEC=C:\\COMMAND.COM")
     runs_batch = True
 
     def __init__(self, kit, config, memory, files, counting=True):

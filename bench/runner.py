@@ -183,7 +183,7 @@ def _dos_file(build, name):
     return found[0]
 
 
-DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM", "TRUE.COM")
+DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM", "TRUE.COM", "DISKTIME.COM")
 LONGEST_NAME = "dos, the longest line"
 
 

@@ -202,8 +202,10 @@ def windows_workloads(quick, system="win32"):
                  _rem_lines(_short(200000, 11, 1.30, system=system, programs=pair, net=True,
                                    count_name="200,000")),
                  _commands(system, 1000, 3)]
-        pipes = [_long(16 * MIB, 21, 0, system=system, feeder="pipe", programs=pair, net=True),
-                 _short(200000, 11, 0, system=system, feeder="pipe", programs=pair, net=True,
+        # More rounds than from the file: each figure is a difference of two
+        # runs, as noisy as both.
+        pipes = [_long(16 * MIB, 31, 0, system=system, feeder="pipe", programs=pair, net=True),
+                 _short(200000, 31, 0, system=system, feeder="pipe", programs=pair, net=True,
                         count_name="200,000")]
     return loads + [_through_a_windows_pipe(load) for load in pipes]
 
