@@ -40,16 +40,15 @@ import threading
 from measure import Result, Run
 from workloads import BATCH, batch_file
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import run_dos  # noqa: E402
-from dos_machines import machine_kit  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from dos_machines import DOSBOX_CONFIG, machine_kit  # noqa: E402
 
 # The end-to-end tests' DOSBox with XMS, with a processor that has a
 # time-stamp counter; they and the benchmark run the same fixed cycles.
-CONFIG = run_dos.DOSBOX_CONFIG.replace("cputype=386", "cputype=pentium_slow")
+CONFIG = DOSBOX_CONFIG.replace("cputype=386", "cputype=pentium_slow")
 CYCLES_PER_MS = int(re.search(r"cycles=fixed ([0-9]+)", CONFIG).group(1))
 if "cputype=pentium_slow" not in CONFIG:
-    raise SystemExit("the DOSBox configuration of tests/e2e/run_dos.py changed: see bench/dos.py")
+    raise SystemExit("the DOSBox configuration of tools/dos_machines.py changed: see bench/dos.py")
 NAMES = {"tern": "TERN.EXE", "limit": "LIMIT.COM"}
 QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi")
 QEMU_WRAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "qemu-icount")

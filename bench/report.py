@@ -132,9 +132,9 @@ instructions (QEMU: the DOS kernel's, the BIOS's and the DPMI host's
 among them) per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
 resident size of tern over the rounds.  On the Windows pipe rows, "extra
-over the file", a Windows program makes the pipe and feeds it (tests/win32/
-feed.cpp); each round runs tern and the limit through it and from the
-file, and the times are what the pipe adds to each one's file run: the
+over the file", a Windows program makes the pipe and feeds it
+(tools/feed.cpp); each round runs tern and the limit through it and from
+the file, and the times are what the pipe adds to each one's file run: the
 limit's is the pipe's own cost, and the ratio tern's extra over it.
 *batch*: the system's own command processor running a batch file of the
 same work (REM lines for the short lines, a line per command for the

@@ -62,7 +62,7 @@ def _write_input(folder, name, write):
 
 def _feeder(load):
     """The feeder runs on the pinned CPU too (see spawn.c)."""
-    return "pipe:-1" if load.feeder == "pipe" else "file"
+    return "file" if load.feeder == "file" else load.feeder + ":-1"
 
 
 def run_linux(loads, known, spawner, folder, count_instructions):

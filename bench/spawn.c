@@ -5,9 +5,10 @@
  * PROGRAM (looked up in PATH) gets INPUT as its standard input and
  * /dev/null as its standard output and error; with STACK other than 0 its
  * stack limit is raised to STACK bytes.  FEEDER is "file" (INPUT is opened
- * as standard input) or "pipe:CPU": a feeder process copies INPUT into a
- * pipe that is the program's standard input, on CPU when CPU is 0 or more,
- * else on the CPU the program runs on.  The benchmark keeps both on one
+ * as standard input) or "pipe:CPU", "socket:CPU" or "tcp:CPU": a feeder
+ * process copies INPUT into a pipe, a Unix stream socket or a TCP
+ * connection over the loopback that is the program's standard input, on
+ * CPU when CPU is 0 or more, else on the CPU the program runs on.  The benchmark keeps both on one
  * CPU: a feeder on another CPU makes the run as slow as the feeder and
  * hides the reader's own cost.
  * Prints one line: nanoseconds from the start to the end of the wait, the
@@ -25,7 +26,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -49,9 +54,9 @@ static double Now(void) {
 }
 
 /* The feeder's body: Path into Out in blocks of the pipe's size, moved by
- * splice where the system can (no copy: the feeder's own cost stays small
- * beside the reader's), else read and written; a reader that ends early
- * (the exit word) ends the copy. */
+ * splice into a pipe and sendfile into a socket where the system can (no
+ * copy: the feeder's own cost stays small beside the reader's), else read
+ * and written; a reader that ends early (the exit word) ends the copy. */
 static void Feed(const char *path, int out, int cpu) {
     static char block[1 << 16];
     ssize_t got;
@@ -66,6 +71,8 @@ static void Feed(const char *path, int out, int cpu) {
     if (in < 0) _exit(2);
     while ((got = splice(in, NULL, out, NULL, sizeof block, SPLICE_F_MORE)) > 0) {}
     if (got == 0) _exit(0);
+    while ((got = sendfile(out, in, NULL, sizeof block)) > 0) {}
+    if (got == 0) _exit(0);
     while ((got = read(in, block, sizeof block)) > 0) {
         for (ssize_t done = 0; done < got;) {
             ssize_t put = write(out, block + done, (size_t)(got - done));
@@ -76,11 +83,38 @@ static void Feed(const char *path, int out, int cpu) {
     _exit(0);
 }
 
-/* Starts the feeder and answers the read end of its pipe, or -1. */
-static int Start_Feeder(const char *path, int cpu) {
+/* Two connected ends of a TCP connection over the loopback. */
+static int Tcp_Pair(int ends[2]) {
+    struct sockaddr_in address;
+    socklen_t length = sizeof address;
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (listener < 0 || bind(listener, (struct sockaddr *)&address, sizeof address) != 0 ||
+        listen(listener, 1) != 0 ||
+        getsockname(listener, (struct sockaddr *)&address, &length) != 0)
+        return -1;
+    ends[1] = socket(AF_INET, SOCK_STREAM, 0);
+    if (ends[1] < 0 || connect(ends[1], (struct sockaddr *)&address, sizeof address) != 0)
+        return -1;
+    ends[0] = accept(listener, NULL, NULL);
+    close(listener);
+    return ends[0] < 0 ? -1 : 0;
+}
+
+/* The two ends that Kind names, reader first. */
+static int Channel(const char *kind, int ends[2]) {
+    if (strncmp(kind, "socket:", 7) == 0) return socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+    if (strncmp(kind, "tcp:", 4) == 0) return Tcp_Pair(ends);
+    return pipe(ends);
+}
+
+/* Starts the feeder and answers the reader's end of its channel, or -1. */
+static int Start_Feeder(const char *kind, const char *path, int cpu) {
     int ends[2];
     pid_t feeder;
-    if (pipe(ends) != 0) return -1;
+    if (Channel(kind, ends) != 0) return -1;
     feeder = fork();
     if (feeder < 0) return -1;
     if (feeder == 0) {
@@ -98,15 +132,20 @@ int main(int argc, char **argv) {
     pid_t child;
     double begin;
     if (argc < 5) {
-        fputs("usage: bench_spawn STACK file|pipe:CPU INPUT PROGRAM [ARGUMENT...]\n", stderr);
+        fputs("usage: bench_spawn STACK file|pipe:CPU|socket:CPU|tcp:CPU INPUT PROGRAM"
+              " [ARGUMENT...]\n", stderr);
         return 2;
     }
     Raise_Stack((rlim_t)strtoull(argv[1], NULL, 10));
-    piped = strncmp(argv[2], "pipe:", 5) == 0;
+    piped = strcmp(argv[2], "file") != 0;
+    if (piped && strchr(argv[2], ':') == NULL) {
+        fprintf(stderr, "bench_spawn: no such feeder: %s\n", argv[2]);
+        return 2;
+    }
     posix_spawn_file_actions_init(&actions);
     begin = Now();
     if (piped) {
-        feed = Start_Feeder(argv[3], atoi(argv[2] + 5));
+        feed = Start_Feeder(argv[2], argv[3], atoi(strchr(argv[2], ':') + 1));
         if (feed < 0) return 2;
         posix_spawn_file_actions_adddup2(&actions, feed, 0);
         posix_spawn_file_actions_addclose(&actions, feed);

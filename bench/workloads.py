@@ -20,15 +20,19 @@ TRIVIAL = b"TRUE"  # a program that does nothing (bench/true-win32.c, true-dos.a
 class Workload:
     """One row of the table.
 
-    System: "linux", "win32", "win64" or "dos", the build that runs it.  Feeder:
-    "file" or "pipe".  Goal: the most tern / limit may be.  Lines and Bytes:
-    the lines and characters of work, for the cost per line or per byte
-    (the exit line and start-up not counted).  Line: the line length where
-    peak memory matters (0 otherwise).  Net: the figure is net of start-up
-    (each program's run on the exit line alone is subtracted per round).
+    System: "linux", "win32", "win64" or "dos", the build that runs it.
+    Feeder: "file", "pipe", or on Linux "socket" (a Unix stream socket) or
+    "tcp" (a TCP connection over the loopback).  Goal: the most tern / limit
+    may be (None: no goal, a comparison).  Lines and Bytes: the lines and
+    characters of work, for the cost per line or per byte (the exit line and
+    start-up not counted).  Line: the line length where peak memory matters
+    (0 otherwise).  Net: the figure is net of start-up (each program's run
+    on the exit line alone is subtracted per round).
     Caps: the most rounds of some programs by name.  Against: the program
-    tern is held to (the limit).  Extra_Over_File: tern and the limit are each
-    measured by what the pipe adds to their run from the file."""
+    tern is held to (the limit).  Extra_Over_File: tern and the limit are
+    each measured by what the pipe adds to their run from the file.  Batch:
+    the writer of the batch file that does the same work, for the program
+    "batch" (None: not run)."""
 
     def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
                  lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line",
@@ -119,6 +123,10 @@ def commands_in_one_line(count, command=b"true;"):
     return write
 
 
+# How a row's name says the input arrives.
+_THROUGH = {"file": "", "pipe": " (pipe)", "socket": " (socket)", "tcp": " (TCP socket)"}
+
+
 def _long(length, rounds, literal_rounds, goal=1.05, feeder="file", system="linux",
           programs=None, net=False):
     if length % MIB == 0:
@@ -129,7 +137,7 @@ def _long(length, rounds, literal_rounds, goal=1.05, feeder="file", system="linu
         size = f"{length / 1e6:g} MB"
     else:
         size = f"{length / 1e3:g} kB"
-    name = f"{system}, one {size} line" + (" (pipe)" if feeder == "pipe" else "")
+    name = f"{system}, one {size} line" + _THROUGH[feeder]
     default = programs is None
     if default:
         programs = OURS + PEERS if literal_rounds else ("tern", "limit") + PEERS
@@ -141,7 +149,7 @@ def _long(length, rounds, literal_rounds, goal=1.05, feeder="file", system="linu
 
 def _short(count, rounds, goal, feeder="file", system="linux", programs=OURS + PEERS,
            net=False, count_name=None):
-    name = f"{system}, {count_name or count} short lines" + (" (pipe)" if feeder == "pipe" else "")
+    name = f"{system}, {count_name or count} short lines" + _THROUGH[feeder]
     note = "peers write no prompt" if any(p in PEERS for p in programs) else ""
     return Workload(name, short_lines(count), programs, rounds, goal, system, feeder,
                     lines=count, net=net, note=note)
@@ -157,6 +165,8 @@ def linux_workloads(quick):
             _short(1000, 2, 1.10),
             _long(65536, 1, 1, goal=1.20, feeder="pipe"),
             _short(1000, 1, 1.20, feeder="pipe"),
+            _short(1000, 1, 1.20, feeder="socket", programs=("tern", "limit")),
+            _short(1000, 1, 1.20, feeder="tcp", programs=("tern", "limit")),
             Workload("linux, dispatch (10 x true;)", commands_in_one_line(10), OURS, 1, 1.02,
                      lines=10, unit="command"),
         ]
@@ -168,6 +178,10 @@ def linux_workloads(quick):
         _short(1000000, 15, 1.10, count_name="10^6"),
         _long(16 * MIB, 15, 0, goal=1.20, feeder="pipe"),
         _short(1000000, 15, 1.20, feeder="pipe", count_name="10^6"),
+        # A socket is looked into as a pipe is, and held to the same goal.
+        _short(1000000, 15, 1.20, feeder="socket", programs=("tern", "limit"),
+               count_name="10^6"),
+        _short(1000000, 15, 1.20, feeder="tcp", programs=("tern", "limit"), count_name="10^6"),
         Workload("linux, dispatch (1000 x true;)", commands_in_one_line(1000), OURS, 21, 1.02,
                  lines=1000, unit="command",
                  note="cost per command: tern's own, children not counted"),

@@ -8,8 +8,14 @@
  * part must stay within its first 64 KiB (ld says so if it does not).
  * The bss is not in the file: the header asks DOS for that many
  * paragraphs beyond the load module.
+ *
+ * ld writes an ELF image, in which --gc-sections can drop every section
+ * that nothing reaches (it drops nothing from a flat binary), and objcopy
+ * turns it into the file (the link rule in cmake/toolchains/dos.cmake).
+ * What only the nasm code reaches is found through its relocations, but
+ * the sections the start-up needs and nothing names are kept by name.
  */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(elf32-i386)
 ENTRY(dos_entry)
 EXTERN(dos_entry tern_exceptions __morestack)
 
@@ -55,9 +61,9 @@ SECTIONS
     {
         /* Until it switches, the start-up runs on the real-mode stack. */
         tern_first_stack = .;
-        *(.bss16)
+        KEEP(*(.bss16))
         . = ALIGN(16);
-        *(.stack)
+        KEEP(*(.stack))
         . = ALIGN(16);
         tern_bss_start = .;
         *(.bss .bss.* COMMON)

@@ -30,10 +30,12 @@ void Run_Arguments(size_t count) {
 }
 
 // Standard output has no buffer, so the prompt is on the console before
-// the read begins.
+// the read begins.  The input is brought up to the last line read first:
+// the prompt's write may be where the program is ended.
 void Run_Interactive() {
     Unbounded_String line;
     for (;;) {
+        Catch_Up(Standard_Input());
         Put_Text(Standard_Output(), Prompt, Length_Of(Prompt));
         Get_Line(line);
         if (line.Equals(Exit_Word, Length_Of(Exit_Word))) return;

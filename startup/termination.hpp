@@ -18,8 +18,9 @@ void Shut_Down();
 // The end of the program after an unhandled error: shuts down unless that
 // was done, writes a line end, "raised ", the name of Kind, " : " and
 // Message when Message is not empty, and a line end to standard error,
-// then exits with status 1.  Allocates nothing, so fault handlers may call
-// it.
+// then exits with status 1.  It writes through the streams and ends by
+// exit, so it is only for errors raised by the program's own code: the
+// fault handlers call Report_Fault instead.
 [[noreturn]] void Report_Unhandled(Error_Kind kind, const char* message) noexcept;
 
 // How the report of a processor fault writes: all Length bytes of Text to

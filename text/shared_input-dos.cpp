@@ -18,3 +18,9 @@ FILE* Share_Input(FILE* stream, int) {
 void Hand_Over_Input(FILE* stream) {
     if (stream != nullptr && stream == shared) fflush(stream);
 }
+
+// The runtime's position is the stream's own: nothing lags behind.
+void Catch_Up_Input(FILE*) {}
+
+// A file on DOS can always be set back.
+bool Can_Give_Back_Input(FILE* stream) { return stream != nullptr && stream == shared; }

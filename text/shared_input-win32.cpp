@@ -266,3 +266,10 @@ void Hand_Over_Input(FILE* stream) {
     shared.known = shared.ended = shared.ctrl_z = false;
     Empty_Buffer(stream);
 }
+
+// Nothing is moved before a prompt yet: the input lags behind by what the
+// stream holds until the next command or the end.
+void Catch_Up_Input(FILE*) {}
+
+// A file on Windows can always be set back.
+bool Can_Give_Back_Input(FILE* stream) { return stream != nullptr && stream == shared.stream; }

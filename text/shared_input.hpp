@@ -28,4 +28,19 @@ FILE* Share_Input(FILE* stream, int descriptor);
 // so that the report of a processor fault may call it too.
 void Hand_Over_Input(FILE* stream);
 
+// Called before each prompt: where the system allows, moves the input's
+// position up to the first byte that the text layer has not taken, keeping
+// what Stream holds, so that an end that cannot hand over (a signal's
+// default action) finds the input at most one line behind; and forgets an
+// end of input that is not final (a terminal's).  Fails silently, as
+// Hand_Over_Input does; does nothing for a stream that Share_Input did
+// not answer.
+void Catch_Up_Input(FILE* stream);
+
+// Whether a character that the text layer took beyond what it used (the
+// look for a page mark after a line end) can be given back at the
+// hand-over; false for a stream that Share_Input did not answer.  Where it
+// cannot, the reader must not look.
+bool Can_Give_Back_Input(FILE* stream);
+
 #endif

@@ -39,6 +39,8 @@ void Close(Text_File& file) {
 
 void Hand_Over(Text_File& file) { Hand_Over_Input(file.Stream); }
 
+void Catch_Up(Text_File& file) { Catch_Up_Input(file.Stream); }
+
 void Check_Mode(const Text_File& file, File_Mode mode) {
     if (!file.Is_Open) TERN_RAISE_HERE(Error_Kind::Status);
     if (file.Mode != mode) TERN_RAISE_HERE(Error_Kind::Mode);
@@ -67,6 +69,11 @@ void Open_Standard_Files() {
     setvbuf(stdout, nullptr, _IONBF, 0);
     setvbuf(stderr, nullptr, _IONBF, 0);
     Open(standard_input, Share_Input(stdin, 0), 0, File_Mode::In_File);
+    // A page mark is looked for only where the character looked at can be
+    // given back to a command: standard input counts as a regular file
+    // only then.
+    standard_input.Regular_File = standard_input.Regular_File &&
+                                  Can_Give_Back_Input(standard_input.Stream);
     Open(standard_output, stdout, 1, File_Mode::Out_File);
     Open(standard_error, stderr, 2, File_Mode::Out_File);
     standard_output.Unbuffered = standard_error.Unbuffered = true;

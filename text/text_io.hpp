@@ -34,6 +34,10 @@ void Close(Text_File& file);
 // holds of its input beyond what it has read (see shared_input.hpp).
 void Hand_Over(Text_File& file);
 
+// Before each prompt: brings File's input up to what it has read, where
+// the system allows (see shared_input.hpp).
+void Catch_Up(Text_File& file);
+
 // Status error unless File is open, mode error unless it is open in Mode.
 void Check_Mode(const Text_File& file, File_Mode mode);
 

@@ -24,6 +24,13 @@ set(CMAKE_CXX_FLAGS_INIT "-m32 -march=i386 -ffreestanding -fno-exceptions -fno-r
 
 # Linked by the driver without any start files or C library: the linker
 # script lays out the MZ file, libgcc gives what the compiler may call.
+# ld writes an ELF image beside the program (NAME.EXE.elf), so that
+# --gc-sections drops what nothing calls; objcopy copies its loaded bytes
+# out as the program.  The image is never run, so its segments' permissions
+# and stack note do not matter.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_CXX_COMPILER> -m32 -nostdlib -static -no-pie -Wl,--gc-sections <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -lgcc")
+    "<CMAKE_CXX_COMPILER> -m32 -nostdlib -static -no-pie -Wl,--gc-sections -Wl,--build-id=none \
+-Wl,--no-warn-rwx-segments -Wl,--no-warn-execstack <LINK_FLAGS> <OBJECTS> -o <TARGET>.elf \
+<LINK_LIBRARIES> -lgcc"
+    "objcopy -O binary <TARGET>.elf <TARGET>")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -22,18 +22,11 @@ extern FILE tern_stdin, tern_stdout, tern_stderr;
 #define stdout (&tern_stdout)
 #define stderr (&tern_stderr)
 
-/* The next character as an unsigned char, or EOF at the end of input (also
-   after Ctrl-Z) or when DOS fails the read (ferror then tells). */
-int fgetc(FILE* stream);
-int getc(FILE* stream);
+/* Input is read through __fpeekbuf and __fskipbuf (stdio_ext.h) alone. */
 
-/* Pushes one character back; EOF when Item is EOF or a character is
-   already pushed back. */
-int ungetc(int item, FILE* stream);
-
-/* On the input stream: sets the file back to the first byte that fgetc
-   has not handed out (text mode's dropped carriage returns counted), and
-   empties the buffer, so that another program reads on from there and
+/* On the input stream: sets the file back to the first byte that
+   __fskipbuf has not taken (text mode's dropped carriage returns counted),
+   and empties the buffer, so that another program reads on from there and
    the stream from wherever that program leaves the file.  Nothing is done
    on a device, and on output, which is never buffered.  0, or EOF when DOS
    fails a call (the stream is then left as it was). */

@@ -8,7 +8,8 @@
 extern "C" {
 #endif
 
-/* The heap lives in extended memory obtained from XMS; null when it is
+/* The heap lives in extended memory, from XMS, the DPMI host or the
+   BIOS's extended memory (whichever the mode uses); null when it is
    exhausted.  realloc leaves Block alone when it fails. */
 void* malloc(size_t size);
 void* realloc(void* block, size_t size);

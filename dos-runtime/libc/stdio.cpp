@@ -15,8 +15,6 @@ struct tern_file {
     bool failed;   // a DOS read or write failed: ferror
     bool ended;    // end of file or Ctrl-Z met; nothing more is read until fflush
     bool cut;      // the last fill met a Ctrl-Z: raw bytes lie beyond the buffer
-    int pushed;    // the character ungetc pushed back, or EOF
-    char pushed_byte;  // the same, where __fpeekbuf can show it
     char* buffer;  // input only: folded bytes waiting to be read
     size_t size;
     size_t next, last;
@@ -157,62 +155,20 @@ bool Raw_Taken(FILE* stream, size_t taken, uint32_t& raw) {
 
 }  // namespace
 
-FILE tern_stdin = {0, false, false, false, EOF, 0, input_buffer, sizeof input_buffer, 0, 0, false, 0, 0, 0};
-FILE tern_stdout = {1, false, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
-FILE tern_stderr = {2, false, false, false, EOF, 0, nullptr, 0, 0, 0, false, 0, 0, 0};
+FILE tern_stdin = {0, false, false, false, input_buffer, sizeof input_buffer, 0, 0, false, 0, 0, 0};
+FILE tern_stdout = {1, false, false, false, nullptr, 0, 0, 0, false, 0, 0, 0};
+FILE tern_stderr = {2, false, false, false, nullptr, 0, 0, 0, false, 0, 0, 0};
 
-int fgetc(FILE* stream) {
-    if (stream->pushed != EOF) {
-        int item = stream->pushed;
-        stream->pushed = EOF;
-        return item;
-    }
-    if (stream->next == stream->last && !Fill(stream)) return EOF;
-    return static_cast<unsigned char>(stream->buffer[stream->next++]);
-}
-
-int getc(FILE* stream) { return fgetc(stream); }
-
-// A character pushed back goes in front of the buffer, where a reader of
-// the buffer sees it: on the place it came from when there is one (ungetc
-// of the character just read, as a rule), else by moving the buffer up.
 const char* __fpeekbuf(FILE* stream, size_t* length) {
-    if (stream->pushed != EOF && (stream->next > 0 || stream->last < stream->size)) {
-        if (stream->next == 0) {
-            memmove(stream->buffer + 1, stream->buffer, stream->last);
-            ++stream->last;
-            ++stream->next;
-        }
-        stream->buffer[--stream->next] = static_cast<char>(stream->pushed);
-        stream->pushed = EOF;
-    }
-    if (stream->pushed == EOF && stream->next == stream->last && !Fill(stream)) {
+    if (stream->next == stream->last && !Fill(stream)) {
         *length = 0;
         return nullptr;
-    }
-    if (stream->pushed != EOF) {  // a full buffer with nothing taken: the character alone
-        *length = 1;
-        return &stream->pushed_byte;
     }
     *length = stream->last - stream->next;
     return stream->buffer + stream->next;
 }
 
-void __fskipbuf(FILE* stream, size_t count) {
-    if (count == 0) return;
-    if (stream->pushed != EOF) {
-        stream->pushed = EOF;
-        return;
-    }
-    stream->next += count;
-}
-
-int ungetc(int item, FILE* stream) {
-    if (item == EOF || stream->pushed != EOF) return EOF;
-    stream->pushed = static_cast<unsigned char>(item);
-    stream->pushed_byte = static_cast<char>(item);
-    return stream->pushed;
-}
+void __fskipbuf(FILE* stream, size_t count) { stream->next += count; }
 
 int ferror(FILE* stream) { return stream->failed ? 1 : 0; }
 
@@ -247,7 +203,7 @@ int fflush(FILE* stream) {
     bool placed = stream->placed, cut = stream->cut;
     stream->placed = stream->cut = false;
     if (!placed) return 0;
-    size_t taken = stream->next - (stream->pushed != EOF ? 1 : 0);
+    size_t taken = stream->next;
     if ((taken == stream->last && !cut) || Is_Device(stream->handle)) return 0;
     uint32_t raw, at;
     if (!Raw_Taken(stream, taken, raw) || !Seek(stream->handle, 0, stream->fill_start + raw, at)) {
@@ -255,6 +211,5 @@ int fflush(FILE* stream) {
         return EOF;
     }
     stream->next = stream->last = 0;
-    stream->pushed = EOF;
     return 0;
 }

@@ -55,11 +55,11 @@ struct Argument_System {
 
 // Builds the vector: element 0 is Program_Path (never null), then the
 // arguments of Command_Tail (its length byte, up to Command_Tail_Room
-// characters, CR)
-// under the rules above, then a null pointer.  Stores the number of
-// elements before the null in Count.  The vector and its strings are one
-// block from System.allocate.  When memory runs out it returns null and
-// sets Count to 0, having released everything it took and closed every file.
+// characters, CR) under the rules above, then a null pointer.  Stores the
+// number of elements before the null in Count.  The vector and its strings
+// are one block from System.allocate.  When memory runs out it returns null
+// and sets Count to 0, having released everything it took and closed every
+// file.
 char** Build_Arguments(const Argument_System& system, const char* program_path,
                        const unsigned char* command_tail, int* count);
 

@@ -27,10 +27,10 @@ public:
     static const uint32_t Page = 4096;
     static const uint32_t Entry_Flags = 0x003;  // present, writable, supervisor
 
-    // The tables at linear Directory and Table_0 (their physical addresses
-    // Directory_Physical and Table_0_Physical), entries of table 0 from
-    // First_Free on unused, memory mapped at its physical address + Shift.
-    // Clears the directory and enters table 0.
+    // The directory at linear Directory and table 0 at linear Table_0
+    // (physical Table_0_Physical), entries of table 0 from First_Free on
+    // unused, memory mapped at its physical address + Shift.  Clears the
+    // directory and enters table 0.
     void Reset(const Page_Services& services, uint32_t directory, uint32_t table_0,
                uint32_t table_0_physical, size_t first_free, uint32_t shift);
 

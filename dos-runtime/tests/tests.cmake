@@ -2,7 +2,8 @@
 # DOS test set (the shared table, with the argument rules among its DOS
 # cases, and the fault cases) under DOSBox and on each QEMU machine of the
 # DOS test kit, one start of the machine each; the refusal where no 32-bit
-# program can run; the agreement of the nasm and C++ layouts.
+# program can run; the agreement of the nasm and C++ layouts; no code that
+# nothing calls in the programs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(tern_dos_runner ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/e2e/run_dos.py)
 set(tern_dos_set --testrun $<TARGET_FILE:testrun>
@@ -12,6 +13,15 @@ set(tern_dos_set --testrun $<TARGET_FILE:testrun>
 add_test(NAME dos_layout
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_layout.py
         ${CMAKE_CURRENT_SOURCE_DIR})
+
+# Every section linked into the programs is reached from the start-up
+# (their map files against the objects' relocations): the link drops what
+# nothing calls.
+add_test(NAME dos_dead_code
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_dead_code.py
+        --script ${CMAKE_CURRENT_SOURCE_DIR}/dos.ld --readelf ${CMAKE_READELF}
+        $<TARGET_FILE_DIR:tern>/TERN.map $<TARGET_FILE_DIR:testrun>/TESTRUN.map
+        $<TARGET_FILE_DIR:faults>/FAULTS.map)
 
 # MACHINE, the mode the runtime must choose there, and what a resident
 # DPMI host keeps in its pool (run_dos.py says why).

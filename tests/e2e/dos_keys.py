@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from dos_machines import QEMU_CONFIGS, SKIPPED, machine  # noqa: E402
 from run_dos import measured, read  # noqa: E402
 

@@ -2,10 +2,11 @@
 # Linux the program reading a record device and at a terminal.
 
 # A sanitizer reserves more address space than any limit-as case allows,
-# and its leak check at the exit needs a thread, which one-process denies.
+# and its leak check at the exit needs a thread, which one-process denies,
+# and descriptors, which limit-files denies.
 set(TERN_E2E_SKIP "")
 if(TERN_SANITIZE)
-  set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process)
+  set(TERN_E2E_SKIP --skip-setup limit-as --skip-setup one-process --skip-setup limit-files)
 endif()
 
 # Commands that the cases run besides the system's own, copied into each
@@ -15,7 +16,7 @@ set(TERN_E2E_TOOLS "")
 if(TERN_SYSTEM STREQUAL "win32")
   add_executable(e2e_head e2e/head-win32.cpp)
   set_target_properties(e2e_head PROPERTIES OUTPUT_NAME head)
-  add_executable(feed win32/feed.cpp)
+  add_executable(feed ${PROJECT_SOURCE_DIR}/tools/feed.cpp)
   set(TERN_E2E_TOOLS --tool $<TARGET_FILE:e2e_head> --feeder $<TARGET_FILE:feed>)
 endif()
 

@@ -15,7 +15,7 @@ cases are skipped, with their reason.  --skip-setup leaves out the cases whose s
 honour (a sanitizer's shadow memory does not fit under limit-as, say).
 --tool copies a program into each case's folder, where the command
 processor finds it.  --feeder (Windows) names a program that makes a pipe
-as a Windows program does and starts the program on it (tests/win32/
+as a Windows program does and starts the program on it (tools/
 feed.cpp): each pipe case then runs a second time through it, since under
 wine a host pipe is another kind of pipe.  Where a case says what standard
 input must still hold after the run, that is checked for every kind of
@@ -35,7 +35,7 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import cases as table  # noqa: E402
 
 TIMEOUT = 120
@@ -54,6 +54,13 @@ def _limit(setup):
                 size = int(word.split("=", 1)[1])
                 signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond fails instead
                 resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+            if word.startswith("stdout-fsize="):
+                size = int(word.split("=", 1)[1])
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGXFSZ leaves no core
+                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+            if word.startswith("limit-files="):
+                count = int(word.split("=", 1)[1])
+                resource.setrlimit(resource.RLIMIT_NOFILE, (count, count))
         if "one-process" in setup:
             # The program is its user's only process, and the limit is one.
             resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
@@ -206,17 +213,25 @@ def _argv(setup, system, command, args, feeder):
     return command + args
 
 
+def _to_a_file(setup):
+    """Whether the setup makes standard output a file in the case's folder."""
+    return "stdout-file" in setup or any(w.startswith(("stdout-room=", "stdout-fsize="))
+                                         for w in setup)
+
+
 def _standard_output(setup, folder, opened):
     """Where the program's standard output goes: a pipe, or what the setup
     names, opened here and put on Opened."""
     target = subprocess.PIPE
     if "stdout-full" in setup:
         target = os.open("/dev/full", os.O_WRONLY)
+    elif "stdout-null" in setup:
+        target = os.open("/dev/null", os.O_WRONLY)
     elif "stdout-broken" in setup:
         # A pipe whose reader is gone before the child starts.
         reader, target = os.pipe()
         os.close(reader)
-    elif any(w.startswith("stdout-room=") for w in setup):
+    elif _to_a_file(setup):
         target = os.open(os.path.join(folder, "stdout"), os.O_WRONLY | os.O_CREAT, 0o644)
     if target != subprocess.PIPE:
         opened.append(target)
@@ -265,7 +280,7 @@ def run_case(case, system, arch, command, folder, tools, feeder=None):
         # at a time and takes the Ctrl-Z it meets, so the table's answer is
         # the feeder's.
         left = None
-    if any(w.startswith("stdout-room=") for w in setup):
+    if _to_a_file(setup):
         with open(os.path.join(folder, "stdout"), "rb") as f:
             out = f.read()
     return table.check(case, system, out or b"", err, proc.returncode, arch, left)

@@ -64,7 +64,7 @@ import shutil
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import cases as table  # noqa: E402
 from dos_machines import (DOSBOX_CONFIG, DOSBOX_CONFIGS, QEMU_CONFIGS, SKIPPED,  # noqa: E402,F401
                           machine)

@@ -3,7 +3,8 @@
 and quit keys end the process by their signal, with no report and no line
 end, at the prompt and while a command runs, in both modes; a command
 that leaves the terminal non-blocking does not end the shell, nor does an
-end of file typed in the middle of a line.
+end of file typed in the middle of a line; at a terminal left non-canonical
+the shell takes no more of a paste than its own line.
 
     tty_interrupt.py [--launcher=WORD]... PROGRAM
 
@@ -186,6 +187,32 @@ def end_of_file_mid_line(command):
         raise AssertionError(f"end of file mid-line: got {seen!r}, wait status {status:#x}")
 
 
+def end_of_file_in_a_line_without_command(command):
+    """The same in a line that holds no command: the end of file ends the
+    line "abc", and the next prompt reads the terminal again."""
+    pid, fd = start(command)
+    read_until(fd, b"tern$ ", b"")
+    os.write(fd, b"abc\x04\x04")
+    read_until(fd, b"abctern$ ", b"")
+    seen, status = ended_after(pid, fd, b"echo a;\nexit\n")
+    if b"a\r\ntern$ " not in seen or status != 0:
+        raise AssertionError(f"end of file without command: got {seen!r}, wait status {status:#x}")
+
+
+def non_canonical_paste(command):
+    """A command leaves the terminal non-canonical, where one read returns
+    all that was pasted: the shell takes only its own line of the paste,
+    and the next command reads the line after it."""
+    pid, fd = start(command)
+    read_until(fd, b"tern$ ", b"")
+    os.write(fd, b"stty -icanon min 1;\n")
+    read_until(fd, b"tern$ ", read_until(fd, b"\n", b""))
+    os.write(fd, b'read x && echo "[$x]";\npasted\necho tern;\n')
+    seen, status = ended_after(pid, fd, b"exit\n")
+    if b"[pasted]\r\n" not in seen or b"tern\r\ntern$ " not in seen or status != 0:
+        raise AssertionError(f"non-canonical paste: got {seen!r}, wait status {status:#x}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--launcher", action="append", default=[])
@@ -206,6 +233,9 @@ def main():
          lambda: during_a_command(command, True, b"\x1c", signal.SIGQUIT, "argument SIGQUIT")),
         ("a command leaves the terminal non-blocking", lambda: left_non_blocking(command)),
         ("an end of file in the middle of a line", lambda: end_of_file_mid_line(command)),
+        ("an end of file in a line without a command",
+         lambda: end_of_file_in_a_line_without_command(command)),
+        ("a paste at a non-canonical terminal", lambda: non_canonical_paste(command)),
     ]
     failed = 0
     for name, check in checks:

@@ -1,7 +1,8 @@
-"""The DOS machines the DOS tests run on: DOSBox, headless, in three
-configurations, and the QEMU PCs of the DOS test kit, which boot a real
-DOS kernel (see run_dos.py).  Each runs RUN.BAT from a folder that it
-mounts (DOSBox) or copies onto its disk and back (QEMU) as C:.
+"""The DOS machines that the DOS tests and the benchmark run on: DOSBox,
+headless, in three configurations, and the QEMU PCs of the DOS test kit,
+which boot a real DOS kernel (see tests/e2e/run_dos.py).  Each runs
+RUN.BAT from a folder that it mounts (DOSBox) or copies onto its disk and
+back (QEMU) as C:.
 """
 import os
 import subprocess
@@ -9,7 +10,7 @@ import sys
 
 SKIPPED = 77
 TIMEOUT = 300
-TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DOSBOX_CONFIGS = {"dosbox": (True, True), "dosbox-bios": (False, False),
                   "dosbox-ems": (False, True)}  # XMS, EMS
 QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi", "v86")
