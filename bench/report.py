@@ -84,19 +84,27 @@ def ratio_cells(spread, goal):
         f"**missed** by {miss:.1g} %"
 
 
+def _to_batch(row):
+    """Tern / the batch file: the median of the per-round ratios, or "-"."""
+    if BATCH not in row.results:
+        return "-"
+    spread = measure.ratio_spread(row.results["tern"], row.results[BATCH], row.net())
+    return _figure(spread[1]) if spread else "-"
+
+
 def _cells(row):
     goal = row.load.goal
     ratio, quartiles, verdict = ratio_cells(row.spread(), goal)
     peak = row.results["tern"].peak_kib() if row.load.line else None
     return ([row.load.name, "-" if goal is None else f"≤ {goal:.2f}", ratio, quartiles, verdict,
              _ms(row.median("tern")), _ms(row.median(row.load.against))]
-            + [_ms(row.median(n)) for n in OTHERS]
+            + [_ms(row.median(n)) for n in OTHERS] + [_to_batch(row)]
             + [row.cost("tern"), row.cost(row.load.against), row.cost("literal"),
                row.cost(BATCH), f"{peak / 1024:.1f}" if peak else "-"])
 
 
 HEADER = (["workload", "goal", "tern / limit", "quartiles", "", "tern ms", "limit ms"]
-          + [f"{n} ms" for n in OTHERS]
+          + [f"{n} ms" for n in OTHERS] + ["tern / batch"]
           + ["tern cost", "limit cost", "literal cost", "batch cost", "tern peak MiB"])
 
 
