@@ -89,7 +89,7 @@ def _to_batch(row):
     if BATCH not in row.results:
         return "-"
     spread = measure.ratio_spread(row.results["tern"], row.results[BATCH], row.net())
-    return _figure(spread[1]) if spread else "-"
+    return f"{spread[1]:#.3g}".rstrip(".") if spread else "-"
 
 
 def _cells(row):
