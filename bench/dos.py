@@ -239,6 +239,8 @@ def measure(machine, loads, bare_path):
             order = (ours if round_number % 2 == 0 else ours[::-1]) + \
                 [n for n in load.programs if n not in ours and n in inputs]
             for name in order:
+                if round_number >= load.caps.get(name, load.rounds):
+                    continue
                 for input_name, slot in zip(inputs[name], ("bare", "runs")):
                     lines += [_command_line(name, input_name),
                               f"IF ERRORLEVEL 1 ECHO {name} {input_name}>> FAILED.TXT",

@@ -209,7 +209,8 @@ def run_dos(loads, build, folder):
         with machine:
             return machine, dos.measure(machine, inputs, bare)
     machines = [dos.Qemu_Machine(kit, config, 16, files) for config in dos.QEMU_CONFIGS]
-    for machine, results in dos.on_each(machines, on):
+    # All at once: their counts do not depend on the host's pace.
+    for machine, results in dos.on_each(machines, on, at_once=len(machines)):
         for (load, _), r in zip(inputs, results):
             named = copy.copy(load)
             named.name = load.name.replace("dos,", f"dos on {machine.name},", 1)
