@@ -1,10 +1,13 @@
 ; The gate from 32-bit protected mode to real mode and back, in the raw
 ; modes, and to virtual-8086 mode and back through the VCPI server.
 ;
-; tern_gate_enter runs one software interrupt (tern_gate_number) or one far
-; call (tern_gate_target) in real (or virtual-8086) mode with the registers
-; in tern_gate_registers, and stores the registers back there.  On the way
-; back it reloads GDTR, IDTR and both stacks from its own copies (the VCPI
+; One entry per mode, which the mode's services name (runtime/mode.cpp):
+; tern_raw_gate_enter (the raw modes) and tern_vcpi_gate_enter (the VCPI
+; client) run one software interrupt (tern_gate_number) or one far call
+; (tern_gate_target) in real (or virtual-8086) mode with the registers in
+; tern_gate_registers, and store the registers back there.  Each says its
+; way back, which the common real-mode part takes.  On the way back the
+; gate reloads GDTR, IDTR and both stacks from its own copies (the VCPI
 ; switch loads them from tern_vcpi_switch): a child program started by
 ; EXEC may have changed any of them.
 %include "layout.inc"
@@ -21,11 +24,11 @@ align 4
 tern_gate_target        dd 0
 align 4
 protected_esp           dd 0
+way_back                dw 0        ; the real-mode code that returns
 
-section .text
-bits 32
-; Called from C++ (cdecl); preserves every register but EAX, ECX and EDX.
-tern_gate_enter:
+; Both entries are called from C++ (cdecl) and preserve every register
+; but EAX, ECX and EDX.
+%macro gate_entry 1
         push    ebp
         push    ebx
         push    esi
@@ -33,13 +36,19 @@ tern_gate_enter:
         mov     [protected_esp], esp
         mov     al, [tern_gate_number]
         mov     [interrupt_number], al  ; through the data alias of the code
-        cmp     byte [tern_mode], MODE_VCPI
-        je      to_v86
+        mov     word [way_back], %1
+%endmacro
+
+section .text
+bits 32
+tern_raw_gate_enter:
+        gate_entry real_to_protected_mode
         jmp     CODE16_SELECTOR:to_16_bit
 
 ; The server's entry takes a frame like an IRET to virtual-8086 mode, DS
 ; mapping the whole linear space, interrupts off (they are).
-to_v86:
+tern_vcpi_gate_enter:
+        gate_entry v86_to_protected_mode
         movzx   eax, word [tern_load_segment]
         push    eax                 ; GS
         push    eax                 ; FS
@@ -118,8 +127,9 @@ real_returned:
         mov     [cs:tern_gate_registers + RR_EBP], ebp
         mov     [cs:tern_gate_registers + RR_DS], ds
         mov     [cs:tern_gate_registers + RR_ES], es
-        cmp     byte [cs:tern_mode], MODE_VCPI
-        je      v86_to_protected_mode
+        jmp     word [cs:way_back]
+
+real_to_protected_mode:
         o32 lgdt [cs:tern_gdtr]
         o32 lidt [cs:tern_idtr]
         mov     eax, cr0

@@ -51,8 +51,13 @@ HOOK_BIOS88     equ 16              ; dw: what AH=88h answered then
 HOOK_AT         equ 18              ; dw: the next E820h piece to hand out
 HOOK_END        equ 20              ; dw: the end of the pieces
 HOOK_PASS       equ 22              ; db: 1 once the program has ended
-HOOK_PIECES     equ 24              ; three E820h entries of 20 bytes
-HOOK_CODE       equ HOOK_PIECES + 3 * 20
+HOOK_SIZE       equ 24              ; dd: the bytes the BIOS gave of the entry split
+HOOK_ATTRIBUTES equ 28              ; dd: its extended attributes, where it gave 24
+HOOK_PIECES     equ 32              ; three E820h entries of 20 bytes
+                                    ; HOOK_CODE (92): layout.inc
+%if HOOK_CODE != HOOK_PIECES + 3 * 20
+%error "HOOK_CODE must follow the pieces"
+%endif
 PIECES_MARK     equ 0x7465726e      ; EBX while pieces of a split entry are left
 SMAP            equ 0x534d4150
 
@@ -250,13 +255,12 @@ int15_hook:
         cmp     ax, [cs:HOOK_END]
         jae     .carry
         call    next_piece
-        mov     eax, SMAP
+        mov     ecx, [cs:HOOK_SIZE]
         cmp     ecx, 24
-        jb      .short
-        mov     dword [es:di + 20], 1 ; the ACPI attributes: enabled
-        mov     ecx, 24
-        jmp     .clear
-.short: mov     ecx, 20
+        jb      .sized
+        mov     eax, [cs:HOOK_ATTRIBUTES]
+        mov     [es:di + 20], eax
+.sized: mov     eax, SMAP
 ; Returns with the carry clear in the flags that IRET restores.
 .clear: push    bp
         mov     bp, sp
@@ -269,17 +273,21 @@ int15_hook:
         pop     bp
         iret
 
-; The entry the BIOS put at ES:DI, when it is usable memory that the
-; program's memory overlaps: split into what lies below it, the reserved
-; part and what lies above, the first of them at ES:DI, the others queued
-; for the calls that follow (EBX = PIECES_MARK until the last).  Preserves
-; every register but EBX.
+; The entry the BIOS put at ES:DI (ECX bytes), when it is usable memory
+; that the program's memory overlaps: split into what lies below it, the
+; reserved part and what lies above, the first of them at ES:DI, the
+; others queued for the calls that follow (EBX = PIECES_MARK until the
+; last).  Each piece is as long as the BIOS's entry, with its extended
+; attributes where it has them.  Preserves every register but EBX.
 split_entry:
         cmp     dword [es:di + 16], 1
         jne     .keep
         cmp     dword [es:di + 4], 0
         jne     .keep               ; from 4 GiB on: above the program's memory
+        mov     [cs:HOOK_SIZE], ecx
         push    eax
+        mov     eax, [es:di + 20]
+        mov     [cs:HOOK_ATTRIBUTES], eax
         push    ecx
         push    edx
         push    esi

@@ -5,6 +5,7 @@
 
 #include "dos.hpp"
 #include "machine.hpp"
+#include "mode.hpp"
 
 void exit(int status) {
     Release_Machine();

@@ -3,6 +3,7 @@
 
 #include "heap.hpp"
 #include "machine.hpp"
+#include "mode.hpp"
 
 namespace {
 

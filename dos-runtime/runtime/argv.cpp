@@ -277,9 +277,7 @@ char** Build_Arguments(const Argument_System& system, const char* program_path,
     Builder builder{&system, {nullptr, 0, 0}, 0, false};
     Add_Argument(builder, program_path);
     const char* tail = reinterpret_cast<const char*>(command_tail) + 1;
-    size_t length = 0;
-    while (length < command_tail[0] && length < Command_Tail_Room && tail[length] != '\r') ++length;
-    Scanner scanner{tail, tail + length};
+    Scanner scanner{tail, tail + Command_Tail_Length(command_tail)};
     Add_Words(builder, scanner, 0);
     char** vector = builder.exhausted ? nullptr : Make_Vector(builder);
     Release_Buffer(builder, builder.pool);

@@ -7,11 +7,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "mode.hpp"
 #include "real_mode.hpp"
 
 // The most characters a command tail holds: the PSP keeps 127 bytes for it
 // at 81h, the carriage return that ends it among them.
 const size_t Command_Tail_Room = 126;
+
+// The characters of a command tail as the PSP holds it at 80h (Tail: a
+// length byte, then the text, which ends at a carriage return), at most
+// Command_Tail_Room.
+inline size_t Command_Tail_Length(const unsigned char* tail) {
+    size_t length = 0;
+    while (length < tail[0] && length < Command_Tail_Room && tail[1 + length] != '\r') ++length;
+    return length;
+}
 
 // Ends the program after Ctrl-C stopped its DOS call: everything goes
 // back, and the status is 0, as where DOS ends a program on Ctrl-C.
@@ -31,10 +41,6 @@ inline bool Dos_Call(Real_Registers& registers) {
 // Ends the program with Status (its low byte) through DOS, and nothing
 // else: whoever calls it has given back what DOS does not know of.
 [[noreturn]] void Dos_End_Program(int status);
-
-// The same through function 4Ch in real mode: the way of every mode whose
-// provider does not need to see the program end (mode.hpp).
-[[noreturn]] void Dos_End_From_Real_Mode(int status);
 
 // The program's PSP and the environment block it names, and that block's
 // segment.

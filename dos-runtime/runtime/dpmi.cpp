@@ -4,7 +4,9 @@
 
 #include <string.h>
 
+#include "dpmi_memory.hpp"
 #include "layout.hpp"
+#include "real_mode.hpp"
 
 namespace {
 
@@ -56,11 +58,23 @@ void Real_Mode_Call(uint16_t function, uint8_t number, uint32_t target, Real_Reg
     r.flags = d.flags;
 }
 
-// The blocks held: the host's handle (SI:DI) and where the block starts.
+// The blocks held: the host's handle (SI:DI), where the block starts,
+// and its size as the host has it.
 const size_t Block_Count = Xms_Handle_Count;
 uint32_t handles[Block_Count];
 void* starts[Block_Count];
 uint8_t offsets[Block_Count];  // from the host's block to its aligned start
+uint32_t sizes[Block_Count];
+
+// What function 0500h reports now.
+Dpmi_Free_Memory Free_Memory() {
+    Dpmi_Free_Memory free;
+    memset(&free, 0xff, sizeof free);
+    Int31 query{0x0500};
+    query.edi = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&free));
+    Call(query);
+    return free;
+}
 
 void Free_Entry(size_t entry) {
     Int31 free{0x0502};
@@ -86,6 +100,7 @@ void* Dpmi_Obtain(size_t& size) {
     while (entry < Block_Count && handles[entry] != 0) ++entry;
     if (entry == Block_Count || size > UINT32_MAX - 4096) return nullptr;
     uint32_t bytes = (static_cast<uint32_t>(size) + 16 + 4095) & ~4095u;
+    if (!Dpmi_Backs(Free_Memory(), bytes)) return nullptr;
     Int31 allocate{0x0501};
     allocate.ebx = bytes >> 16, allocate.ecx = bytes & 0xffff;
     if (!Call(allocate)) return nullptr;
@@ -96,6 +111,7 @@ void* Dpmi_Obtain(size_t& size) {
     size = bytes - (aligned - linear);
     offsets[entry] = static_cast<uint8_t>(aligned - linear);
     starts[entry] = From_Linear(aligned);
+    sizes[entry] = bytes;
     return starts[entry];
 }
 
@@ -107,6 +123,7 @@ void* Dpmi_Extend(void* arena, size_t held, size_t& size) {
     if (entry == Block_Count || size > UINT32_MAX - 8192 || size <= held) return nullptr;
     uint32_t offset = offsets[entry];
     uint32_t bytes = (static_cast<uint32_t>(size) + 16 + 4095) & ~4095u;
+    if (bytes <= sizes[entry] || !Dpmi_Backs(Free_Memory(), bytes - sizes[entry])) return nullptr;
     Int31 resize{0x0503};
     resize.ebx = bytes >> 16, resize.ecx = bytes & 0xffff;
     resize.esi = handles[entry] >> 16, resize.edi = handles[entry] & 0xffff;
@@ -119,6 +136,7 @@ void* Dpmi_Extend(void* arena, size_t held, size_t& size) {
     offsets[entry] = static_cast<uint8_t>(aligned - linear);
     size = bytes - (aligned - linear);
     starts[entry] = From_Linear(aligned);
+    sizes[entry] = bytes;
     return starts[entry];
 }
 
@@ -133,11 +151,7 @@ void Dpmi_Release_All() {
 }
 
 uint32_t Dpmi_Free_Kilobytes() {
-    uint32_t information[12] = {};
-    Int31 query{0x0500};
-    query.edi = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(information));
-    Call(query);
-    return information[0] / 1024;
+    return Free_Memory().largest_block / 1024;
 }
 
 // The host points the real-mode Ctrl-C and critical-error vectors at its

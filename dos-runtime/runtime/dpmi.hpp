@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "real_mode.hpp"
+#include "registers.hpp"
 
 // Runs INT Number in real mode (function 0300h), on the program's own
 // real-mode stack, with Registers, which it updates; where the host

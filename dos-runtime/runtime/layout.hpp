@@ -8,8 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "mode.hpp"
-#include "real_mode.hpp"
+#include "offer.hpp"
+#include "registers.hpp"
 
 static_assert(offsetof(Real_Registers, eax) == 0, "RR_EAX");
 static_assert(offsetof(Real_Registers, ebx) == 4, "RR_EBX");
@@ -29,6 +29,8 @@ const uint8_t Gate_Far_Call = 1;          // GATE_FAR_CALL
 const uint32_t Stack_Overflow_Vector = 32;  // STACK_OVERFLOW_VECTOR
 // Where the INT 15h hook's block holds the KiB it reports.
 const size_t Hook_Free = 4;               // HOOK_FREE
+// Where its code starts: the offset of the INT 15h vector while it is the hook.
+const uint16_t Hook_Code = 92;            // HOOK_CODE
 const size_t Xms_Handle_Count = 64;       // XMS_HANDLE_COUNT
 const uint32_t Map_Shift = 0x80000000;    // MAP_SHIFT
 const size_t Exception_Count = 32;        // EXCEPTION_COUNT
@@ -56,7 +58,8 @@ extern char tern_transfer_buffer[];      // tern_transfer_buffer
 extern Real_Registers tern_gate_registers;  // tern_gate_registers
 extern uint8_t tern_gate_number;         // tern_gate_number
 extern uint8_t tern_gate_kind;           // tern_gate_kind
-void tern_gate_enter();                  // tern_gate_enter
+void tern_raw_gate_enter();              // tern_raw_gate_enter
+void tern_vcpi_gate_enter();             // tern_vcpi_gate_enter
 extern uint16_t tern_xms_handles[Xms_Handle_Count];  // tern_xms_handles
 extern uint32_t tern_xms_entry;          // tern_xms_entry
 extern Mode tern_mode;                   // tern_mode

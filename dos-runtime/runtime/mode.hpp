@@ -1,59 +1,18 @@
-// The mode the program runs in, chosen by the start-up from what the
-// machine offers, before it leaves real (or virtual-8086) mode.
-//
-// A DPMI host that runs 32-bit clients comes first: the program is then
-// its client (unless it would rather not be one and has a way of its
-// own).  Otherwise, in virtual-8086 mode (a memory manager owns the
-// processor), VCPI lets the program switch to protected mode with page
-// tables of its own, with memory from XMS; without VCPI it cannot run.  In real mode it
-// switches itself, taking extended memory from XMS when there is a
-// driver, else from what the BIOS reports (INT 15h), at least Least_Bios_
-// Kilobytes.
+// What the runtime does in its own way in each mode: one table of
+// services per mode (mode.cpp), chosen once by the C start-up from the
+// mode the start-up chose (offer.hpp).  mode.cpp is the only file that
+// reads the tables; each provider the tables name calls nothing of this
+// file.
 #ifndef TERN_DOS_MODE_HPP
 #define TERN_DOS_MODE_HPP
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "real_mode.hpp"
+#include "offer.hpp"
+#include "registers.hpp"
 
-// What the start-up found; each flag is 0 or 1.  The start-up fills one
-// in, in its real-mode data, before it calls tern_choose_mode.
-struct Machine_Offer {
-    uint8_t virtual_8086;     // the processor runs in virtual-8086 mode
-    uint8_t dpmi_32;          // a DPMI host for 32-bit clients
-    uint8_t vcpi;             // an EMS driver that answers VCPI
-    uint8_t xms;              // an XMS driver
-    uint8_t avoid_dpmi;       // the program would rather not be a DPMI client
-    uint8_t reserved[3];
-    uint32_t bios_kilobytes;  // extended memory above 1 MiB, by INT 15h
-};
-
-// The modes, and the two refusals (MODE_* in layout.inc).
-enum Mode : uint8_t {
-    Mode_Refused_V86 = 0,     // virtual-8086 mode without DPMI or VCPI
-    Mode_Dpmi = 1,
-    Mode_Vcpi = 2,
-    Mode_Raw_Xms = 3,
-    Mode_Raw_Bios = 4,
-    Mode_Refused_Memory = 5,  // real mode without XMS or enough extended memory
-};
-
-// The least extended memory the program starts with: one heap arena.
-const uint32_t Least_Bios_Kilobytes = 64;
-
-extern "C" {
-// The choice for Offer.  Compiled as 16-bit code into the real-mode part
-// of the program, where the start-up calls it (a 32-bit near call, with
-// Offer in its data segment).
-Mode tern_choose_mode(const Machine_Offer* offer);
-
-// The mode the start-up chose (it runs only in the four modes).
-extern Mode tern_mode;
-}
-
-// What the runtime does in its own way in each mode, chosen once by the C
-// start-up (Choose_Services); everything else is the same in every mode.
+// Everything else is the same in every mode.
 struct Mode_Services {
     const char* name;  // as the tests see it: dpmi, vcpi, raw-xms, raw-bios
     // Once, before anything else of the C start-up.
@@ -67,7 +26,6 @@ struct Mode_Services {
     // in KiB, as the mode's provider reports it.
     void* (*obtain)(size_t& size);
     void (*give_back)(void* block);
-    // Null where the mode grows no arena.
     void* (*extend)(void* arena, size_t held, size_t& size);
     uint32_t (*free_kilobytes)();
     // Gives back what only this mode holds (its blocks, its page tables),
@@ -77,13 +35,32 @@ struct Mode_Services {
     void (*end)(int status);
 };
 
-// Chooses the services of tern_mode.
+// Chooses the services of tern_mode, then runs its begin.
 void Choose_Services();
 
-// The services chosen.
-const Mode_Services& Services();
-
 // The chosen mode's name.
-inline const char* Mode_Name() { return Services().name; }
+const char* Mode_Name();
+
+// Everything else that differs between the modes goes through these, the
+// only readers of the chosen services.
+//
+// INT Number, or a call of the real-mode far routine at Target (segment
+// in the high word, offset in the low), with Registers, which it updates.
+void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers);
+void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers);
+
+// The heap's source of arenas (see Arena_Source), and the extended memory
+// the provider reports free, in KiB: the XMS driver, the DPMI host's
+// largest block, or what INT 15h reports.
+void* Extended_Obtain(size_t& size);
+void Extended_Give_Back(void* arena);
+void* Extended_Extend(void* arena, size_t held, size_t& size);
+uint32_t Free_Extended_Kilobytes();
+
+// Gives back what only the mode holds (its blocks, its page tables).
+void Release_Mode();
+
+// Ends the program with Status where the mode's provider sees it end.
+[[noreturn]] void End_In_Mode(int status);
 
 #endif

@@ -53,3 +53,10 @@ bool Page_Tables::Map(uint32_t physical, uint32_t bytes) {
     services_.flush();
     return true;
 }
+
+uint32_t Page_Tables::Shift_For(uint32_t end, uint32_t usual) {
+    const uint32_t span = 4u << 20;  // what one table maps
+    uint32_t spans = end / span + 1;
+    if (end < usual || spans == Entries) return usual;
+    return static_cast<uint32_t>(Entries - spans) * span;
+}

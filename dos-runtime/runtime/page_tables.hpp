@@ -43,6 +43,13 @@ public:
     // table 0, before the pages they are in go back.
     void Clear();
 
+    // The distance above its physical address at which memory up to End
+    // (its last byte) is mapped, modulo 4 GiB: Usual where the memory ends
+    // below it, else one that maps no memory onto linear 0 to 4 MiB (the
+    // server's table 0): 4 GiB less the end in whole 4 MiB.  Usual where
+    // no such distance is left (memory in the last 4 MiB).
+    static uint32_t Shift_For(uint32_t end, uint32_t usual);
+
 private:
     // The page table for directory entry Index, made when missing; null
     // for entry 0, the server's, and when none can be made.

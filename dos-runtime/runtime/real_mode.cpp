@@ -6,24 +6,23 @@
 
 namespace {
 
+// The mode's entry of the gate (asm/gate.asm), which its begin names.
+void (*gate_entry)() = nullptr;
+
 // Hands Registers to the gate, runs Kind in real mode, takes them back.
 void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
     tern_gate_registers = registers;
     tern_gate_number = number;
     tern_gate_kind = kind;
-    tern_gate_enter();
+    gate_entry();
     registers = tern_gate_registers;
 }
 
 }  // namespace
 
-void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers) {
-    Services().interrupt(number, registers);
-}
+void Raw_Gate_Begin() { gate_entry = tern_raw_gate_enter; }
 
-void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers) {
-    Services().far_call(target, registers);
-}
+void Vcpi_Gate_Begin() { gate_entry = tern_vcpi_gate_enter; }
 
 void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers) {
     Through_Gate(Gate_Interrupt, number, registers);
@@ -32,6 +31,13 @@ void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers) {
 void Gate_Real_Far_Call(uint32_t target, Real_Registers& registers) {
     tern_gate_target = target;
     Through_Gate(Gate_Far_Call, 0, registers);
+}
+
+// Function 4Ch never returns; the loop tells the compiler so.
+void Gate_End(int status) {
+    Real_Registers end = Call_Registers(0x4c);
+    end.eax |= static_cast<uint32_t>(status) & 0xff;
+    for (;;) Gate_Real_Interrupt(0x21, end);
 }
 
 // The program's offsets are offsets in its load segment in both modes.

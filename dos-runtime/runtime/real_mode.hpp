@@ -1,49 +1,37 @@
-// The way from the 32-bit protected-mode program to real-mode code: DOS,
-// the BIOS, the XMS driver and the program's own real-mode part; and the
-// linear addresses both modes share.  A leaf: it includes nothing of the
-// runtime.
+// The gate from the 32-bit protected-mode program to real-mode code (DOS,
+// the BIOS, the XMS driver and the program's own real-mode part), and the
+// linear addresses every mode shares.  Below every provider: it includes
+// only the registers (registers.hpp) and the nasm side (layout.hpp).
 //
-// In the raw modes and as a VCPI client the gate (asm/gate.asm) switches to real mode, loads
-// the registers below, runs a software interrupt or a far call, stores the
-// registers back and switches to protected mode again (restoring GDTR,
-// IDTR and the stack, which a child program may have changed); a DPMI
-// client asks its host to do the same (dpmi.hpp).  Data passes through
-// the transfer buffer, a block below 1 MiB that both modes can address.
+// In the raw modes and as a VCPI client the gate (asm/gate.asm) switches
+// to real mode, loads the registers, runs a software interrupt or a far
+// call, stores the registers back and switches to protected mode again
+// (restoring GDTR, IDTR and the stack, which a child program may have
+// changed); a DPMI client asks its host to do the same (dpmi.hpp).  Data
+// passes through the transfer buffer, a block below 1 MiB that both modes
+// can address.
 #ifndef TERN_DOS_REAL_MODE_HPP
 #define TERN_DOS_REAL_MODE_HPP
 
 #include <stddef.h>
 #include <stdint.h>
 
-// The registers a real-mode call takes and gives back.  The gate reads and
-// writes them at the offsets of layout.inc (RR_*).
-struct Real_Registers {
-    uint32_t eax, ebx, ecx, edx, esi, edi, ebp;
-    uint16_t ds, es;
-    uint16_t flags;  // after the call; bit 0 is the carry flag
-};
+#include "registers.hpp"
 
-const uint16_t Carry_Flag = 0x0001;
+// The gate's entry of the raw modes, or of the VCPI client, from now on:
+// the begin of those modes (mode.cpp).
+void Raw_Gate_Begin();
+void Vcpi_Gate_Begin();
 
-// Registers for a call that takes its function number in AH (DOS, XMS):
-// everything else zero until the caller fills in what the function takes.
-inline Real_Registers Call_Registers(uint8_t function) {
-    Real_Registers registers{};
-    registers.eax = static_cast<uint32_t>(function) << 8;
-    return registers;
-}
-
-// Runs INT Number in real mode with Registers, which it updates, in the
-// chosen mode's way (mode.hpp).
-void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers);
-
-// Calls the real-mode far routine at Target (segment in the high word,
-// offset in the low) with Registers, which it updates.
-void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers);
-
-// The same through the gate: the way of every mode but DPMI.
+// INT Number, or a call of the real-mode far routine at Target (segment
+// in the high word, offset in the low), with Registers, which it updates,
+// through the gate: the way of every mode but DPMI (mode.hpp has the way
+// of the chosen mode).
 void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers);
 void Gate_Real_Far_Call(uint32_t target, Real_Registers& registers);
+
+// Ends the program through function 4Ch in real mode, by the gate.
+[[noreturn]] void Gate_End(int status);
 
 // The far address of Routine, a far routine of the program's real-mode
 // part.

@@ -9,6 +9,7 @@
 #include "dos.hpp"
 #include "environment.hpp"
 #include "layout.hpp"
+#include "mode.hpp"
 
 extern "C" {
 // Whether main's arguments are expanded (patterns, response files).  A
@@ -45,7 +46,6 @@ void Run_Constructors() {
 // program's error report is not set up yet.
 void tern_c_start() {
     Choose_Services();
-    Services().begin();
     Run_Constructors();
     unsigned char tail[128];
     memcpy(tail, static_cast<const char*>(From_Segment(Psp_Segment())) + 0x80, sizeof tail);

@@ -10,6 +10,9 @@
 // the raw mode read whole at 64 MiB ran out of memory here).  Where the
 // driver cannot say where its memory ends, or a table is needed beyond,
 // a table is a block of 8 KiB of its own.
+//
+// Memory is mapped at a fixed distance above its physical address
+// (Page_Tables::Shift_For the end of the driver's memory).
 #include "vcpi.hpp"
 
 #include "layout.hpp"
@@ -28,6 +31,7 @@ const uint32_t Table_Span = 4u << 20;  // what one page table maps
 // The pages of the block of tables not handed out yet: from Next to End.
 uint32_t pool_next = 0, pool_end = 0;
 bool pool_taken = false;
+uint32_t shift = Map_Shift;
 
 uint32_t Page_Up(uint32_t address) { return (address + Page - 1) & ~(Page - 1); }
 
@@ -36,6 +40,7 @@ void Take_Pool() {
     uint32_t end = Xms_Highest_Address();
     if (end == 0) return;
     uint32_t count = end / Table_Span + 1;
+    shift = Page_Tables::Shift_For(end, Map_Shift);
     size_t entry;
     uint32_t physical = Xms_Take((count + 1) * (Page / 1024), entry);
     if (physical == 0) return;
@@ -68,7 +73,7 @@ Page_Tables& Tables() {
         uint32_t directory = static_cast<uint32_t>(tern_vcpi_tables) << 4;
         uint32_t table_0_physical = *static_cast<uint32_t*>(From_Linear(directory)) & ~0xfffu;
         tables.Reset(Page_Services{New_Table, At, Flush}, directory, directory + 4096,
-                     table_0_physical, tern_vcpi_first_free, Map_Shift);
+                     table_0_physical, tern_vcpi_first_free, shift);
         tables_set = true;
     }
     return tables;
@@ -81,8 +86,9 @@ void Vcpi_Unmap_All() {
 }
 
 uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes) {
-    return Tables().Map(physical, bytes) ? physical + Map_Shift : 0;
+    return Tables().Map(physical, bytes) ? physical + shift : 0;
 }
+
 
 void* Vcpi_Obtain(size_t& size) {
     if (!pool_taken) Take_Pool();

@@ -7,17 +7,16 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// An XMS block mapped where the client sees it (see Xms_Obtain), and
-// its growth (see Xms_Extend).
+// An XMS block mapped where the client sees it (see Xms_Obtain).
 void* Vcpi_Obtain(size_t& size);
-void* Vcpi_Extend(void* arena, size_t held, size_t& size);
 
 // Grows such a block, mapped right after it (see Xms_Extend).
 void* Vcpi_Extend(void* arena, size_t held, size_t& size);
 
 // Maps Bytes bytes of physical memory from Physical on (both multiples of
-// 4096) at Physical + Map_Shift; that linear address, or 0 when no page
-// table can be made for it.
+// 4096) at a fixed distance above it (Page_Tables::Shift_For); that linear
+// address, or 0 when no page table can be made for it (or it would fall
+// on the first 4 MiB, which the server's table maps).
 uint32_t Vcpi_Map(uint32_t physical, uint32_t bytes);
 
 // Unmaps everything Vcpi_Map mapped, before the memory goes back.

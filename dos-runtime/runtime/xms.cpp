@@ -1,4 +1,6 @@
-// XMS calls go through the gate's far call to the driver's entry.  Each
+// XMS calls go through the gate's far call to the driver's entry (the
+// modes that take XMS blocks are the gate's); only the query of the free
+// memory may be made another way, for a program that measures XMS.  Each
 // call answers AX = 1 for success.  A driver of version 3.0 or later may
 // have the functions that count KiB in 32 bits (88h, 89h), which reach
 // past 64 MiB; where it answers 80h (not implemented) the old ones serve.
@@ -13,13 +15,14 @@
 namespace {
 
 const size_t Handle_Count = Xms_Handle_Count;
-// The heap's arena that each block is (or is joined to), and the block's
-// physical end.
+// The heap's arena that each block is (or is joined to), the arena's
+// physical start and the block's physical end.
 void* block_starts[Handle_Count];
+uint32_t arena_physical[Handle_Count];
 uint32_t block_ends[Handle_Count];
 
 bool Xms_Call(Real_Registers& registers) {
-    Real_Mode_Far_Call(tern_xms_entry, registers);
+    Gate_Real_Far_Call(tern_xms_entry, registers);
     return (registers.eax & 0xffff) == 1;
 }
 
@@ -32,14 +35,14 @@ Real_Registers Xms_Registers(uint8_t function, uint32_t dx) {
 // Whether the driver has the 32-bit functions: asked once, by the query.
 enum class Wide { Unknown, Yes, No } wide = Wide::Unknown;
 
-bool Wide_Functions() {
+bool Wide_Functions(Xms_Far_Call call = Gate_Real_Far_Call) {
     if (wide == Wide::Unknown) {
         Real_Registers version = Xms_Registers(0x00, 0);
-        Real_Mode_Far_Call(tern_xms_entry, version);
+        call(tern_xms_entry, version);
         wide = Wide::No;
         if ((version.eax & 0xffff) >= 0x0300) {
             Real_Registers query = Xms_Registers(0x88, 0);
-            Real_Mode_Far_Call(tern_xms_entry, query);
+            call(tern_xms_entry, query);
             if ((query.ebx & 0xff) != 0x80 && (query.ebx & 0xff) != 0x81) wide = Wide::Yes;
         }
     }
@@ -115,6 +118,7 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
         return nullptr;
     }
     block_starts[entry] = From_Linear(linear);
+    arena_physical[entry] = aligned;
     return block_starts[entry];
 }
 
@@ -124,13 +128,15 @@ void* Xms_Obtain(size_t& size, Xms_Map map) {
 // A block of XMS 2.0 (without functions 88h and 89h) holds at most 64
 // MiB, so there a larger step takes several.
 void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
-    uint32_t end = 0;
+    uint32_t end = 0, start = 0;
     for (size_t entry = 0; entry < Handle_Count; ++entry)
-        if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena && block_ends[entry] > end)
+        if (tern_xms_handles[entry] != 0 && block_starts[entry] == arena &&
+            block_ends[entry] > end) {
             end = block_ends[entry];
+            start = arena_physical[entry];
+        }
     bool mapped = map != nullptr;
     uint32_t slack = mapped ? 4096 : 16;
-    uint32_t start = To_Linear(arena) - (mapped ? Map_Shift : 0);
     if (end == 0 || size > 0xffffffffu - start - 2 * 4096 || size <= held) return nullptr;
     uint32_t wanted = (start + static_cast<uint32_t>(size) + slack - 1) & ~(slack - 1);
     const size_t Most_Steps = 8;
@@ -151,7 +157,10 @@ void* Xms_Extend(void* arena, size_t held, size_t& size, Xms_Map map) {
         while (count > 0) Release_Entry(taken[--count]);
         return nullptr;
     }
-    for (size_t i = 0; i < count; ++i) block_starts[taken[i]] = arena;
+    for (size_t i = 0; i < count; ++i) {
+        block_starts[taken[i]] = arena;
+        arena_physical[taken[i]] = start;
+    }
     size = usable;
     return arena;
 }
@@ -162,18 +171,20 @@ void Xms_Give_Back(void* block) {
 }
 
 // Both queries answer the total free in EDX (BL A0h: none is free).
-uint32_t Xms_Free_Kilobytes() {
-    bool wide_functions = Wide_Functions();
+uint32_t Xms_Free_Kilobytes_By(Xms_Far_Call call) {
+    bool wide_functions = Wide_Functions(call);
     Real_Registers query = Xms_Registers(wide_functions ? 0x88 : 0x08, 0);
-    Real_Mode_Far_Call(tern_xms_entry, query);
+    call(tern_xms_entry, query);
     if ((query.ebx & 0xff) == 0xa0) return 0;
     return wide_functions ? query.edx : query.edx & 0xffff;
 }
+
+uint32_t Xms_Free_Kilobytes() { return Xms_Free_Kilobytes_By(Gate_Real_Far_Call); }
 
 // Function 88h answers it in ECX.
 uint32_t Xms_Highest_Address() {
     if (!Wide_Functions()) return 0;
     Real_Registers query = Xms_Registers(0x88, 0);
-    Real_Mode_Far_Call(tern_xms_entry, query);
+    Gate_Real_Far_Call(tern_xms_entry, query);
     return query.ecx;
 }

@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "registers.hpp"
+
 // Whether the start-up found a driver.
 bool Xms_Present();
 
@@ -36,6 +38,11 @@ void Xms_Give_Back(void* block);
 
 // The free extended memory in KiB, as the driver reports it.
 uint32_t Xms_Free_Kilobytes();
+
+// The same, the driver called through Call (a program's measure, in
+// whatever mode it runs: mode.hpp's Real_Mode_Far_Call).
+using Xms_Far_Call = void (*)(uint32_t target, Real_Registers& registers);
+uint32_t Xms_Free_Kilobytes_By(Xms_Far_Call call);
 
 // The highest address of the driver's memory (its last byte), or 0 where
 // the driver does not say (before version 3.0).

@@ -1,5 +1,5 @@
 // The mode choice for each kind of machine the program meets.
-#include "mode.hpp"
+#include "offer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@ const Machine machines[] = {
     {"real mode, no extended memory", {0, 0, 0, 0, 0, {}, 0}, Mode_Refused_Memory},
     {"real mode, XMS and a DPMI host", {0, 1, 0, 1, 0, {}, 0}, Mode_Dpmi},
     {"real mode, a DPMI host, avoided", {0, 1, 0, 1, 1, {}, 0}, Mode_Raw_Xms},
+    {"real mode, a DPMI host without XMS, avoided in vain", {0, 1, 0, 0, 1, {}, 31744},
+     Mode_Dpmi},
     {"v86 mode, EMS with VCPI", {1, 0, 1, 1, 0, {}, 0}, Mode_Vcpi},
     {"v86 mode, VCPI without XMS", {1, 0, 1, 0, 0, {}, 31744}, Mode_Refused_Memory},
     {"v86 mode, VCPI and a DPMI host, avoided", {1, 1, 1, 1, 1, {}, 0}, Mode_Vcpi},

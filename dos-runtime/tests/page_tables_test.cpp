@@ -93,6 +93,40 @@ TEST_F(Page_Tables_Test, FailsWhenTableZeroHasNoWindowLeft) {
     EXPECT_FALSE(tables.Map(0x00800000, Page));
 }
 
+// Memory at 2 GiB and above moved by 2 GiB would land on table 0, the
+// server's: where the memory reaches that far the distance leaves no
+// memory on the first 4 MiB, and a block at 2 GiB maps.
+TEST_F(Page_Tables_Test, MemoryAt2GiBMapsWhereTheDistanceForItsEndPutsIt) {
+    const uint32_t MiB = 1024 * 1024;
+    struct End {
+        uint32_t end;
+        uint32_t shift;
+    } const ends[] = {
+        {16 * MiB - 1, Shift},
+        {2048 * MiB - 1, Shift},
+        {2048 * MiB, 2044 * MiB},
+        {3072 * MiB - 128 * 1024 - 1, 1024 * MiB},  // a 3 GiB machine
+        {4092 * MiB - 1, 4 * MiB},
+        {4096 * MiB - 1, Shift},  // no distance left: blocks there fail to map
+    };
+    for (const End& e : ends) {
+        uint32_t shift = Page_Tables::Shift_For(e.end, Shift);
+        EXPECT_EQ(shift, e.shift) << std::hex << e.end;
+        if (e.end < 4092 * MiB)
+            for (uint64_t at = 0; at <= e.end; at += 4 * MiB)
+                ASSERT_GE(static_cast<uint32_t>(at + shift), 4 * MiB) << std::hex << e.end;
+    }
+    uint32_t shift = Page_Tables::Shift_For(3072 * MiB - 1, Shift);
+    tables.Reset(Page_Services{New_Table, At, Flush}, directory_physical, table_0_physical,
+                 table_0_physical, 272, shift);
+    ASSERT_TRUE(tables.Map(0x80000000, 2 * Page));
+    EXPECT_EQ(Translate(0x80001234 + shift), 0x80001234u);
+    EXPECT_EQ(Translate(0x00010000), 0x00010000u);  // table 0 as the server made it
+    tables.Reset(Page_Services{New_Table, At, Flush}, directory_physical, table_0_physical,
+                 table_0_physical, 272, Shift);
+    EXPECT_FALSE(tables.Map(0x80000000, Page));  // the usual distance cannot map it
+}
+
 // Before the memory goes back every mapping goes, windows included; the
 // first MiB stays as the server made it.
 TEST_F(Page_Tables_Test, ClearTakesOutEveryTableMade) {

@@ -23,6 +23,13 @@ add_test(NAME dos_dead_code
         $<TARGET_FILE_DIR:tern>/TERN.map $<TARGET_FILE_DIR:testrun>/TESTRUN.map
         $<TARGET_FILE_DIR:faults>/FAULTS.map)
 
+# The runtime's files call one another without a circle (their objects'
+# symbols), as their includes do.
+add_test(NAME dos_calls
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_calls.py
+        --nm ${CMAKE_NM} $<TARGET_OBJECTS:tern_dos_runtime>
+    COMMAND_EXPAND_LISTS)
+
 # MACHINE, the mode the runtime must choose there, and what a resident
 # DPMI host keeps in its pool (run_dos.py says why).
 set(tern_dos_machines
@@ -62,12 +69,14 @@ endforeach()
 # real-mode hooks out once a program has hooked INT 21h or 2Fh after it,
 # so there the resident program leaves the host's vectors changed too.
 set(tern_dos_tools)
-foreach(tool resident int15 clobber)
+foreach(tool resident int15 clobber alloc15 holdxms)
   string(TOUPPER ${tool} name)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
-      COMMAND ${CMAKE_ASM_NASM_COMPILER} -f bin -o ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
+      COMMAND ${CMAKE_ASM_NASM_COMPILER} -f bin -I${CMAKE_CURRENT_SOURCE_DIR}/tools/
+          -o ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
           ${CMAKE_CURRENT_SOURCE_DIR}/tools/${tool}.asm
-      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/${tool}.asm)
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/${tool}.asm
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/block_move.inc)
   list(APPEND tern_dos_tools ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM)
 endforeach()
 add_custom_target(dos_test_tools ALL DEPENDS ${tern_dos_tools})
@@ -90,8 +99,14 @@ while(tern_state_machines)
   if(NOT kept STREQUAL "-")
     set(bios ${bios} --resident-vectors ${tern_host_vectors})
   endif()
+  # At 16 MiB on a DPMI host, a line whose growth asks for a block larger
+  # than the machine, which a host may grant without the memory behind it.
+  set(beyond)
+  if(NOT kept STREQUAL "-")
+    set(beyond --beyond 11491939)
+  endif()
   add_test(NAME dos_state_${machine} COMMAND ${tern_state_runner} --machine ${machine}
-      ${bios} --host-keeps ${kept})
+      ${bios} --host-keeps ${kept} ${beyond})
   if(NOT machine MATCHES "^dosbox")
     add_test(NAME dos_faults_256_${machine} COMMAND ${tern_dos_runner} --machine ${machine}
         --memory 256 --testrun $<TARGET_FILE:testrun> --host-keeps ${kept}
@@ -102,6 +117,17 @@ while(tern_state_machines)
         ${bios} --host-keeps ${kept} --memory 256 --line 70000000)
   endif()
 endwhile()
+
+# Programs that took memory on the answers of tern's INT 15h hook (a
+# classic allocator, the kit's DPMI host), then a line of 6 MB that the
+# heap must hold without their memory, where tern takes the BIOS's.
+add_test(NAME dos_state_32_plain COMMAND ${tern_state_runner} --machine plain --bios-memory
+    --memory 32 --foreign 6000000)
+
+# XMS held up to about 2 GiB, so that the first blocks of the VCPI
+# client lie at 2 GiB, on a machine of 3 GiB.
+add_test(NAME dos_state_3072_vcpi COMMAND ${tern_state_runner} --machine vcpi --memory 3072
+    --hold 2093056)
 
 foreach(machine dosbox-ems v86)
   add_test(NAME dos_${machine}_refusal

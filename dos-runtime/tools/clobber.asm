@@ -1,7 +1,8 @@
 ; CLOBBER.COM: writes the top MiB of the highest usable memory below
 ; 4 GiB that INT 15h AX=E820h reports (AX=E801h where there is no E820h),
 ; through the BIOS's block move (AH=87h), as a program that sizes memory
-; without a driver does.  Prints the range it wrote.
+; without a driver does; never below 1 MiB, where less is reported.
+; Prints the range it wrote.
 ;
 ; Build: nasm -f bin -o CLOBBER.COM clobber.asm
         cpu     386
@@ -47,7 +48,16 @@ start:  xor     ebx, ebx
         movzx   ebp, ax
         shl     ebp, 10
         add     ebp, 0x100000
-.found: sub     ebp, 0x100000
+.found: mov     edx, ebp            ; EDX: the end, EBP: the start
+        sub     ebp, 0x100000
+        cmp     ebp, 0x100000
+        jae     .above
+        mov     ebp, 0x100000
+.above: cmp     edx, ebp
+        jbe     .none
+        sub     edx, ebp
+        shr     edx, 16             ; the 64 KiB pieces
+        jz      .none
         mov     ax, cs              ; the source: 64 KiB of 55h above this program
         add     ax, 0x1000
         mov     es, ax
@@ -62,7 +72,7 @@ start:  xor     ebx, ebx
         mov     bx, source
         call    base
         mov     edi, ebp
-        mov     cx, 16
+        mov     cx, dx
 .move:  push    cx
         mov     eax, edi
         mov     bx, target
@@ -94,43 +104,8 @@ start:  xor     ebx, ebx
         mov     ax, 0x4c01
         int     0x21
 
-; Base EAX into the descriptor at BX.
-base:   mov     [bx + 2], ax
-        shr     eax, 16
-        mov     [bx + 4], al
-        mov     [bx + 7], ah
-        ret
-
-hex32:  mov     cx, 8
-.next:  rol     eax, 4
-        push    eax
-        and     al, 15
-        add     al, '0'
-        cmp     al, '9'
-        jbe     .put
-        add     al, 7
-.put:   call    char
-        pop     eax
-        loop    .next
-        ret
-
-char:   push    ax
-        push    dx
-        mov     dl, al
-        mov     ah, 0x02
-        int     0x21
-        pop     dx
-        pop     ax
-        ret
-
 crlf    db      " written", 13, 10, "$"
 nothing db      "no extended memory written", 13, 10, "$"
-align 8
-descriptors:
-        times 16 db 0               ; the null descriptor and the GDT's own
-source  dw      0xffff, 0
-        db      0, 0x93, 0, 0
-target  dw      0xffff, 0
-        db      0, 0x93, 0, 0
-        times 16 db 0               ; the BIOS's code and stack
 entry   times 24 db 0
+
+%include "block_move.inc"

@@ -1,7 +1,7 @@
 ; INT15.COM: takes every free block of conventional memory and fills it
 ; with code that ends the machine (OUT to the QEMU exit port, else it
 ; hangs), then prints what INT 15h answers: AH=88h, AX=E801h and every
-; entry of AX=E820h.  A handler left behind in memory that DOS has since
+; entry of AX=E820h, asked with room for 24 bytes, with the bytes given.  A handler left behind in memory that DOS has since
 ; given away runs into the fill; the answers themselves show what the
 ; extended memory looks like to the next program.
 ;
@@ -59,7 +59,7 @@ start:  mov     sp, stack_top
         xor     ebx, ebx
 .entry: mov     eax, 0xe820
         mov     edx, 0x534d4150
-        mov     ecx, 20
+        mov     ecx, 24
         push    cs
         pop     es
         mov     di, entry
@@ -69,6 +69,7 @@ start:  mov     sp, stack_top
         cmp     eax, 0x534d4150
         jne     .done
         push    ebx
+        push    ecx
         mov     si, te820
         call    text
         mov     eax, [entry + 4]
@@ -80,6 +81,8 @@ start:  mov     sp, stack_top
         mov     eax, [entry + 8]
         call    hex32
         mov     eax, [entry + 16]
+        call    hex32
+        pop     eax
         call    hex32
         call    line_end
         pop     ebx

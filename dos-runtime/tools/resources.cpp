@@ -6,6 +6,7 @@
 
 #include "dos.hpp"
 #include "machine.hpp"
+#include "mode.hpp"
 #include "xms.hpp"
 
 namespace {
@@ -68,7 +69,7 @@ char* Put_Vectors(char* text, const Resources& before, const Resources& after) {
 void Measure(Resources& now) {
     now.has_xms = Xms_Present();
     now.has_ems = Ems_Present();
-    now.xms_kilobytes = now.has_xms ? Xms_Free_Kilobytes() : 0;
+    now.xms_kilobytes = now.has_xms ? Xms_Free_Kilobytes_By(Real_Mode_Far_Call) : 0;
     now.ems_pages = now.has_ems ? Ems_Free_Pages() : 0;
     now.bios_kilobytes = Bios_Extended_Kilobytes();
     memcpy(now.vectors, From_Linear(0), sizeof now.vectors);

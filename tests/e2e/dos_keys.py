@@ -2,7 +2,8 @@
 """What a person at a DOS machine does to tern, on the QEMU machines of
 the DOS test kit: Ctrl-C and Ctrl-Break at the prompt, Ctrl-C during a
 command and during a long read, a pipe the command processor makes, and
-a critical error (the floppy that holds standard input ejected).
+a critical error (the floppy that holds standard input ejected, as tern
+starts to read it, and after its first read while a command runs).
 
     dos_keys.py --machine CONFIG --program TERN.EXE --testrun TESTRUN.EXE
 
@@ -11,8 +12,9 @@ while the batch runs (the kit's run --keys), each step's keys after the
 step's mark is on the screen.  TESTRUN runs each tern and measures the
 machine before and after it: every resource must be the same afterwards
 (on the DPMI machines the host's own pools aside, see run_dos.py).  The
-critical error comes last; a copy of the kit's boot floppy goes in once
-tern has ended, so that the command processor can be loaded again, and a
+critical errors come last; a copy of the kit's boot floppy with the same
+files goes in once tern has ended, so that the command processor can be
+loaded again and the next input read, and a
 run of tern with a command shows the machine still usable.  The batch
 powers the machine off from a copy of the kit's program on C:.
 """
@@ -21,6 +23,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -39,6 +42,11 @@ LONG_LINE = 6_000_000
 # line takes about 0.3 s on these machines.
 FLOPPY_LINE = 1_000_000
 PIPE_INPUT = b"echo one;\r\necho two;\r\nexit\r\n"
+# The input on A: for the floppy taken out after tern's first read: while
+# PAUSE waits (for the keyboard: its standard input is tern's), so that the
+# read after the command meets the empty drive, with more left to read
+# than DOS's buffers hold.
+LATER_INPUT = b"echo first;\r\npause < CON;\r\n" + b"x" * 200_000
 
 
 def step(mark, lines, keys=(), check=None, show_error=False, after=()):
@@ -87,6 +95,13 @@ def critical_error(text, status, error, out):
     return [f"status {status}, standard error {error!r}, expected DEVICE_ERROR and 1"]
 
 
+def floppy_taken_later(text, status, error, out):
+    """The floppy that holds standard input taken out after tern's first
+    read from it, while a command runs: the next read fails."""
+    problems = [] if "first" in text else [f"the first command did not run: {text!r}"]
+    return problems + critical_error(text, status, error, out)
+
+
 def usable_after(text, status, error, out):
     """A run with a command after the critical error."""
     return [] if status == 0 and out == b"again\r\n" else [f"status {status}, output {out!r}"]
@@ -117,6 +132,10 @@ STEPS = [
          ["BREAK ON", "TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE < LONG.TXT > O{n}.TXT", "BREAK OFF"],
          [{"delay": 0.5, "keys": ["ctrl-c"]}],
          long_read_interrupted),
+    step("floppy-taken-later", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE < A:\\LATER.TXT"],
+         [{"wait": "any key", "timeout": 30}, {"hmp": ["eject -f floppy0"]}, {"delay": 0.5},
+          {"keys": ["ret"]}], floppy_taken_later, show_error=True,
+         after=[{"hmp": ["change floppy0 {floppy} raw read-only"]}]),
     step("critical-error", ["TESTRUN.EXE E{n}.TXT S{n}.TXT TERN.EXE < A:\\FLOPPY.TXT"],
          [{"wait": "tern$"}, {"hmp": ["eject -f floppy0"]}], critical_error, show_error=True,
          after=[{"hmp": ["change floppy0 {floppy} raw read-only"]}]),
@@ -143,7 +162,10 @@ def prepare(folder, program, testrun, floppy):
         f.write(b"echo " + b"x" * LONG_LINE + b";\r\n")
     with open(os.path.join(folder, "FLOPPY.TXT"), "wb") as f:
         f.write(b"x" * FLOPPY_LINE)
-    lines = ["@ECHO OFF", "COPY A:\\POWEROFF.COM PWROFF.COM > NUL", "COPY FLOPPY.TXT A:\\ > NUL"]
+    with open(os.path.join(folder, "LATER.TXT"), "wb") as f:
+        f.write(LATER_INPUT)
+    lines = ["@ECHO OFF", "COPY A:\\POWEROFF.COM PWROFF.COM > NUL", "COPY FLOPPY.TXT A:\\ > NUL",
+             "COPY LATER.TXT A:\\ > NUL"]
     keys = []
     for number, s in enumerate(STEPS, 1):
         lines += ["CLS", f"ECHO {s['mark']}"] + [line.format(n=number) for line in s["lines"]]
@@ -175,7 +197,12 @@ def main():
             tempfile.TemporaryDirectory(prefix="tern-dos-floppy-") as spare:
         floppy = os.path.join(spare, "A.IMG")
         shutil.copy(os.path.join(where.kit, "FDBOOT.IMG"), floppy)
+        os.chmod(floppy, 0o644)
         keys = prepare(folder, options.program, options.testrun, floppy)
+        # The floppy that goes in holds what the batch writes on the first.
+        for name in ("FLOPPY.TXT", "LATER.TXT"):
+            subprocess.run(["mcopy", "-i", floppy, os.path.join(folder, name), "::/" + name],
+                           check=True)
         where.run(folder, keys=json.dumps(keys))
         for number, s in enumerate(STEPS, 1):
             status_line = read(folder, f"S{number}.TXT")

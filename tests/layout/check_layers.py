@@ -13,7 +13,10 @@ those of the layers below it and the C library:
 
 The DOS runtime (dos-runtime/) is the DOS build's C library: it includes
 nothing of the program, and the program nothing of it but through the C
-headers it provides.  shell/ and text/ are the same for every system: no
+headers it provides.  Inside it, the files of runtime/ and libc/ (a file
+and its header one unit, by name) include one another without a circle,
+so that calls run only downwards; --show prints them by floor, each unit
+above every unit it includes.  shell/ and text/ are the same for every system: no
 conditional there may test the system.
 
 An include is found as the compiler finds it: "..." in the including
@@ -121,6 +124,71 @@ def check_file(top, path, include_dirs, graph):
     return problems
 
 
+UNITS = [RUNTIME + "/runtime", RUNTIME + "/libc"]
+
+
+def unit_graph(top, include_dirs):
+    """{unit: units it includes} of the runtime's files (quoted includes)."""
+    folders = [os.path.join(top, folder) for folder in UNITS]
+    graph = {}
+    for folder in UNITS:
+        for path in sources(top, folder):
+            unit = os.path.splitext(os.path.basename(path))[0]
+            graph.setdefault(unit, set())
+            with open(path, encoding="latin-1") as f:
+                for line in f:
+                    included = INCLUDE.match(line)
+                    if not included or included.group(1) is None:
+                        continue
+                    target = resolve(path, included.group(1), True, include_dirs)
+                    if target and os.path.dirname(target) in folders:
+                        there = os.path.splitext(os.path.basename(target))[0]
+                        if there != unit:
+                            graph[unit].add(there)
+    return graph
+
+
+def circle(graph):
+    """A circle of units (first unit repeated at the end), or None."""
+    state, path = {}, []
+
+    def visit(unit):
+        state[unit] = "open"
+        path.append(unit)
+        for there in sorted(graph.get(unit, ())):
+            if state.get(there) == "open":
+                return path[path.index(there):] + [there]
+            if there not in state:
+                found = visit(there)
+                if found:
+                    return found
+        path.pop()
+        state[unit] = "done"
+        return None
+
+    for unit in sorted(graph):
+        if unit not in state:
+            found = visit(unit)
+            if found:
+                return found
+    return None
+
+
+def floors(graph):
+    """{unit: floor}: 0 for a unit that includes none, else one above the
+    highest it includes.  The graph has no circle."""
+    floor = {}
+
+    def of(unit):
+        if unit not in floor:
+            floor[unit] = 1 + max((of(there) for there in graph.get(unit, ())), default=-1)
+        return floor[unit]
+
+    for unit in graph:
+        of(unit)
+    return floor
+
+
 def options(arguments):
     """The include directories (-I DIR or -IDIR) and the top of the tree."""
     include_dirs, rest = [], []
@@ -143,9 +211,19 @@ def main():
     for folder in LAYERS + [RUNTIME]:
         for path in sources(top, folder):
             problems += check_file(top, path, include_dirs, graph)
+    units = unit_graph(top, include_dirs)
+    found = circle(units)
+    if found:
+        problems.append(f"{RUNTIME}/: a circle of files that include one another: "
+                        + " -> ".join(found))
     if "--show" in sys.argv:
         for folder in sorted(graph):
             print(f"{folder}/ -> " + ", ".join(f"{t}/" for t in sorted(graph[folder])))
+        if not found:
+            floor = floors(units)
+            for level in range(max(floor.values(), default=-1), -1, -1):
+                print(f"{RUNTIME}/ floor {level}: "
+                      + ", ".join(sorted(u for u in floor if floor[u] == level)))
     for problem in problems:
         print(problem)
     print(f"layers: {len(problems)} problem(s)")

@@ -33,6 +33,18 @@ CASES = [
     ("shell/a.cpp", "#include <../startup/gone.hpp>\n", "names startup/"),
     ("text/a.cpp", "#include HEADER\n", "cannot follow"),
 ]
+# The runtime's files: a file and its header are one unit, and the units
+# include one another without a circle.  (files and their text, words)
+UNIT_CASES = [
+    ({"dos-runtime/runtime/a.cpp": '#include "a.hpp"\n#include "heap.hpp"\n',
+      "dos-runtime/runtime/a.hpp": ""}, None),
+    ({"dos-runtime/runtime/a.cpp": '#include "heap.hpp"\n',
+      "dos-runtime/runtime/heap.cpp": '#include "heap.hpp"\n#include "a.hpp"\n',
+      "dos-runtime/runtime/a.hpp": ""}, "a -> heap -> a"),
+    ({"dos-runtime/libc/b.cpp": '#include "c.hpp"\n',
+      "dos-runtime/libc/c.hpp": '#include "b.hpp"\n', "dos-runtime/libc/b.hpp": ""},
+     "b -> c -> b"),
+]
 HEADERS = ["base/errors.hpp", "text/text_io.hpp", "text/ustrings.hpp", "shell/tern.hpp",
            "startup/termination.hpp", "startup/faults.hpp", "dos-runtime/include/stdio.h",
            "dos-runtime/runtime/heap.hpp"]
@@ -40,12 +52,12 @@ HEADERS = ["base/errors.hpp", "text/text_io.hpp", "text/ustrings.hpp", "shell/te
 INCLUDE_DIRS = [".", "dos-runtime/include", "dos-runtime/runtime"]
 
 
-def run(name, text):
+def run(files):
     with tempfile.TemporaryDirectory() as top:
-        for path in HEADERS + [name]:
+        for path in HEADERS + list(files):
             os.makedirs(os.path.dirname(os.path.join(top, path)), exist_ok=True)
             with open(os.path.join(top, path), "w") as f:
-                f.write(text if path == name else "")
+                f.write(files.get(path, ""))
         include = [f"-I{folder}" for folder in INCLUDE_DIRS]
         done = subprocess.run([sys.executable, CHECK, *include, top],
                               capture_output=True, text=True)
@@ -54,13 +66,14 @@ def run(name, text):
 
 def main():
     failed = 0
-    for name, text, wanted in CASES:
-        status, report = run(name, text)
+    cases = [({name: text}, wanted) for name, text, wanted in CASES] + UNIT_CASES
+    for files, wanted in cases:
+        status, report = run(files)
         good = status == 0 if wanted is None else status == 1 and wanted in report
         if not good:
             failed += 1
-            print(f"FAIL {name} {text!r}: status {status}, report:\n{report}")
-    print(f"layer check: {len(CASES) - failed} passed, {failed} failed")
+            print(f"FAIL {files!r}: status {status}, report:\n{report}")
+    print(f"layer check: {len(cases) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 
