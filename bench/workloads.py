@@ -232,8 +232,8 @@ def dos_workloads(quick):
         return [_long(3000, 1, 0, goal=2.0, system="dos", programs=pair, net=True),
                 _rem_lines(_short(100, 1, 2.0, system="dos", programs=pair, net=True)),
                 _commands("dos", 5, 1)]
-    # One round of COMMAND.COM on the REM lines: it takes a quarter of an
-    # hour a round, and the counts repeat from round to round.
+    # One round of COMMAND.COM on the REM lines: a round takes over half an
+    # hour on a QEMU machine, and the counts repeat from round to round.
     rem = _rem_lines(_short(200000, 3, 2.0, system="dos", programs=pair, net=True,
                             count_name="200,000"))
     rem.caps = {BATCH: 1}
