@@ -2,13 +2,21 @@
 ; digits and a line end.  Under DOSBox the counter runs in emulated cycles
 ; (with fixed cycles: the emulated milliseconds times the cycles per
 ; millisecond), so two readings around a program give its emulated cost,
-; whatever the host's own speed.
+; whatever the host's own speed.  Where DISKTIME.COM is resident, the
+; ticks it counted inside the disk BIOS are taken off.
 ;
 ;     nasm -f bin -o CLOCK.COM clock-dos.asm
         cpu     586
         org     100h
 
+        mov     ax, 3513h
+        int     21h
         rdtsc
+        cmp     dword [es:103h], 'DTIM'
+        jne     .write
+        sub     eax, [es:107h]
+        sbb     edx, [es:10Bh]
+.write:
         mov     di, digits
         mov     ebx, edx
         call    hex

@@ -15,10 +15,14 @@ On the QEMU machines (one per mode: plain, xms, vcpi, dpmi, vcpi-dpmi)
 QEMU runs with -icount shift=0 (qemu-icount beside this file puts it on
 the kit's command line), so that its clock, and with it the time-stamp
 counter that CLOCK.COM reads, advances one nanosecond per guest
-instruction: a figure there is an instruction count, the DOS kernel's,
-the BIOS's and a DPMI host's included, and a mode switch costs what its
-instructions are.  The disk's replies arrive at the host's pace, so a
-boot's count varies a little with what the BIOS polls meanwhile.
+instruction: a figure there is an instruction count, the DOS kernel's and
+a DPMI host's included, and a mode switch costs what its instructions
+are.  The disk BIOS (INT 13h) is left out: the disk's replies arrive at
+the host's pace and the BIOS polls for them meanwhile, so its count would
+follow the host's load; DISKTIME.COM (disktime-dos.asm) counts the ticks
+spent inside it and CLOCK.COM takes them off.  What goes with the waits
+is the BIOS's own work for the disk, alike for programs that read the
+same sectors.
 
 The check runs tern and the DOS limit through TESTRUN.EXE (standard error
 in a file, the exit status in another) and compares the bytes; it runs
@@ -34,6 +38,7 @@ import tempfile
 import threading
 
 from measure import Result, Run
+from workloads import BATCH, batch_file
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 from dos_machines import DOSBOX_CONFIG, machine_kit  # noqa: E402
@@ -58,9 +63,19 @@ class Machine:
     rate = CYCLES_PER_MS * 1000.0
     unit = "cycles"
 
-    def __init__(self, tern, testrun, limit, clock):
+    # What the batch may do before any clock is read.
+    setup = ()
+    # Whether the command processor's batch runs are measured: DOSBox's
+    # shell is the emulator's own code, which its clock does not see (a
+    # batch of REM lines costs it nothing).
+    runs_batch = False
+
+    def __init__(self, tern, testrun, limit, clock, true=None, disktime=None):
         self.files = {"TERN.EXE": tern, "TESTRUN.EXE": testrun, "LIMIT.COM": limit,
                       "CLOCK.COM": clock}
+        for name, path in (("TRUE.COM", true), ("DISKTIME.COM", disktime)):
+            if path:
+                self.files[name] = path
 
     def __enter__(self):
         self.temporary = tempfile.TemporaryDirectory(prefix="tern-bench-dos-")
@@ -105,6 +120,11 @@ class Qemu_Machine(Machine):
     Memory MiB, its clock counting instructions unless Counting is false."""
     rate = INSTRUCTIONS_PER_SECOND
     unit = "instr"
+    # The disk BIOS's time left out of the clock (disktime-dos.asm); the
+    # command processor from the hard disk, as where DOS is installed on
+    # one: from the boot floppy every command would wait on its drive.
+    setup = ("DISKTIME", "COPY A:\\COMMAND.COM C:\\ > NUL", "SET COMSPEC=C:\\COMMAND.COM")
+    runs_batch = True
 
     def __init__(self, kit, config, memory, files, counting=True):
         super().__init__(*files)
@@ -187,19 +207,42 @@ def check(machine, inputs):
     return len(inputs)
 
 
+def _write(machine, name, write):
+    with open(os.path.join(machine.folder, name), "wb") as f:
+        write(f)
+
+
+def _command_line(name, input_name):
+    """The batch line that runs program Name on Input_Name: tern and the
+    limit read it; the command processor ("batch") runs it as a batch file."""
+    if name == BATCH:
+        return f"%COMSPEC% /C {input_name} > NUL"
+    return f"{NAMES[name]} < {input_name} > NUL"
+
+
 def measure(machine, loads, bare_path):
     """Loads: (workload, input path).  Answers, per workload, the Results
-    of tern and the limit, in emulated seconds (the machine's clock counts
-    over its Rate)."""
+    of each of its programs (tern, the limit, the command processor on its
+    batch file), in emulated seconds (the machine's clock counts over its
+    Rate)."""
     machine.put("BARE.TXT", bare_path)
-    lines, plan = ["CLOCK > T.TXT"], []
+    _write(machine, "BARE.BAT", batch_file([]))
+    lines, plan = list(machine.setup) + ["CLOCK > T.TXT"], []
     for number, (load, path) in enumerate(loads):
         machine.put(f"W{number}.TXT", path)
+        inputs = {n: ("BARE.TXT", f"W{number}.TXT") for n in NAMES}
+        if load.batch and machine.runs_batch:
+            _write(machine, f"W{number}.BAT", load.batch)
+            inputs[BATCH] = ("BARE.BAT", f"W{number}.BAT")
+        ours = [n for n in ("tern", "limit") if n in load.programs]
         for round_number in range(load.rounds):
-            order = ("tern", "limit") if round_number % 2 == 0 else ("limit", "tern")
+            order = (ours if round_number % 2 == 0 else ours[::-1]) + \
+                [n for n in load.programs if n not in ours and n in inputs]
             for name in order:
-                for input_name, slot in (("BARE.TXT", "bare"), (f"W{number}.TXT", "runs")):
-                    lines += [f"{NAMES[name]} < {input_name} > NUL",
+                if round_number >= load.caps.get(name, load.rounds):
+                    continue
+                for input_name, slot in zip(inputs[name], ("bare", "runs")):
+                    lines += [_command_line(name, input_name),
                               f"IF ERRORLEVEL 1 ECHO {name} {input_name}>> FAILED.TXT",
                               "CLOCK >> T.TXT"]
                     plan.append((number, name, slot, round_number))
@@ -212,7 +255,8 @@ def measure(machine, loads, bare_path):
     if len(stamps) != len(plan) + 1:
         raise SystemExit(f"{machine.name} did not finish the measurement "
                          f"({len(stamps)} clock readings)")
-    results = [{n: Result(load.rounds) for n in NAMES} for load, _ in loads]
+    results = [{n: Result(load.rounds) for n in load.programs if n != BATCH or machine.runs_batch}
+               for load, _ in loads]
     for (number, name, slot, round_number), begin, end in zip(plan, stamps, stamps[1:]):
         getattr(results[number][name], slot)[round_number] = Run(
             (end - begin) / machine.rate, 0)

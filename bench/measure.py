@@ -40,6 +40,21 @@ class Program:
         return Run(int(line[0]) / 1e9, int(line[1]), int(line[2]))
 
 
+class Own_Input(Program):
+    """A program that reads its own input in place of the workload's (a
+    command processor given a batch file): Inputs maps each input path
+    it may be handed to its own, and Argv(path) gives the argument
+    vector for that."""
+
+    def __init__(self, name, argv, inputs):
+        super().__init__(name, [])
+        self.argv_for, self.inputs = argv, inputs
+
+    def run(self, spawner, input_path, feeder):
+        own = self.inputs[input_path]
+        return Program(self.name, self.argv_for(own)).run(spawner, own, feeder)
+
+
 class Run:
     """One finished run: seconds, exit status, peak KiB (None if unknown)."""
 
@@ -133,14 +148,25 @@ def _checked(program, spawner, path, feeder, expect_status):
     return one
 
 
-def paired(spawner, programs, plan, expect_status=0):
+def extra(numerator, denominator, net=False):
+    """A Result whose rounds are the time Numerator took over Denominator
+    in each round both ran (net of start-up when Net): what one way of
+    reading costs over another."""
+    out = Result(len(numerator.runs))
+    for number, (a, b) in enumerate(zip(numerator.seconds(net), denominator.seconds(net))):
+        if a is not None and b is not None:
+            out.runs[number], out.bare[number] = Run(a - b, 0), Run(0.0, 0)
+    return out
+
+
+def paired(spawner, programs, plan, expect_status=0, together=2):
     """Runs Programs (tern and the limit first) in Plan.Rounds rounds.
-    Each round runs tern and the limit back to back, alternating which
-    goes first, then the others in turn.  A run that ends with another
-    status than Expect_Status stops the benchmark: its figure would be
-    meaningless."""
+    Each round runs the first Together of them (tern and the limit) back to
+    back, the order turned round every other round, then the others in
+    turn.  A run that ends with another status than Expect_Status stops the
+    benchmark: its figure would be meaningless."""
     results = {p.name: Result(plan.rounds) for p in programs}
-    pair, others = list(programs[:2]), list(programs[2:])
+    pair, others = list(programs[:together]), list(programs[together:])
     for number in range(plan.rounds):
         order = (pair if number % 2 == 0 else pair[::-1]) + others
         for program in order:

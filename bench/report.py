@@ -2,9 +2,9 @@
 results file."""
 import dos
 import measure
-from workloads import PEERS
+from workloads import BATCH, PEERS
 
-OTHERS = ("literal",) + PEERS
+OTHERS = ("literal",) + PEERS + (BATCH,)
 
 
 class Row:
@@ -25,6 +25,8 @@ class Row:
         return result.median(self.net()) if result else None
 
     def spread(self):
+        if self.load.against not in self.results:
+            return None
         return measure.ratio_spread(self.results["tern"], self.results[self.load.against],
                                     self.net())
 
@@ -42,9 +44,9 @@ class Row:
         if self.emulated is not None:
             counts = seconds * self.emulated.rate / units
             return f"{_figure(counts)} {self.emulated.unit}/{'char' if unit == 'byte' else unit}"
-        if unit == "line":
-            return f"{_figure(seconds * 1e6 / units)} µs/line"
-        return f"{_figure(seconds * 1e9 / units)} ns/byte"
+        if unit == "byte":
+            return f"{_figure(seconds * 1e9 / units)} ns/byte"
+        return f"{_figure(seconds * 1e6 / units)} µs/{unit}"
 
 
 def _figure(value):
@@ -69,6 +71,8 @@ def ratio_cells(spread, goal):
     if spread is None:
         return "-", "-", "not run"
     q1, q2, q3 = spread
+    if goal is None:
+        return f"{q2:.2f}", f"{q1:.2f} – {q3:.2f}", "no goal"
     decimals = 2
     while (float(f"{q2:.{decimals}f}") <= goal) != (q2 <= goal) and decimals < 9:
         decimals += 1
@@ -80,20 +84,28 @@ def ratio_cells(spread, goal):
         f"**missed** by {miss:.1g} %"
 
 
+def _to_batch(row):
+    """Tern / the batch file: the median of the per-round ratios, or "-"."""
+    if BATCH not in row.results:
+        return "-"
+    spread = measure.ratio_spread(row.results["tern"], row.results[BATCH], row.net())
+    return f"{spread[1]:#.3g}".rstrip(".") if spread else "-"
+
+
 def _cells(row):
     goal = row.load.goal
     ratio, quartiles, verdict = ratio_cells(row.spread(), goal)
     peak = row.results["tern"].peak_kib() if row.load.line else None
-    return ([row.load.name, f"≤ {goal:.2f}", ratio, quartiles, verdict,
+    return ([row.load.name, "-" if goal is None else f"≤ {goal:.2f}", ratio, quartiles, verdict,
              _ms(row.median("tern")), _ms(row.median(row.load.against))]
-            + [_ms(row.median(n)) for n in OTHERS]
+            + [_ms(row.median(n)) for n in OTHERS] + [_to_batch(row)]
             + [row.cost("tern"), row.cost(row.load.against), row.cost("literal"),
-               f"{peak / 1024:.1f}" if peak else "-"])
+               row.cost(BATCH), f"{peak / 1024:.1f}" if peak else "-"])
 
 
 HEADER = (["workload", "goal", "tern / limit", "quartiles", "", "tern ms", "limit ms"]
-          + [f"{n} ms" for n in OTHERS]
-          + ["tern cost", "limit cost", "literal cost", "tern peak MiB"])
+          + [f"{n} ms" for n in OTHERS] + ["tern / batch"]
+          + ["tern cost", "limit cost", "literal cost", "batch cost", "tern peak MiB"])
 
 
 def table(rows):
@@ -127,10 +139,16 @@ line or nanoseconds per byte; on DOS emulated cycles (DOSBox) or guest
 instructions (QEMU: the DOS kernel's, the BIOS's and the DPMI host's
 among them) per line or character.  The peer shells write no prompt and run
 nothing (a long line is a comment to them).  Peak memory is the largest
-resident size of tern over the rounds.  On the Windows pipe rows, "against
-the file", a Windows program makes the pipe and feeds it
-(tools/feed.cpp), and the limit's place is taken by tern itself reading the same
-input from a file: the ratio is what the pipe costs over the file."""
+resident size of tern over the rounds.  On the Windows pipe rows, "extra
+over the file", a Windows program makes the pipe and feeds it
+(tools/feed.cpp); each round runs tern and the limit through it and from
+the file, and the times are what the pipe adds to each one's file run: the
+limit's is the pipe's own cost, and the ratio tern's extra over it.
+*batch*: the system's own command processor running a batch file of the
+same work (REM lines for the short lines, a line per command for the
+commands), net of its run on a batch file that only turns echoing off:
+cmd.exe under wine, FreeDOS's COMMAND.COM on the QEMU machines (DOSBox's
+shell is the emulator's own code, which its clock does not see)."""
 
 
 def render(rows, described, quick, sections=()):

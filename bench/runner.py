@@ -31,9 +31,9 @@ import machine  # noqa: E402
 import measure  # noqa: E402
 import report  # noqa: E402
 import wine  # noqa: E402
-from measure import MIB, Plan, Program  # noqa: E402
-from workloads import (PEERS, dos_workloads, exit_only, linux_workloads,  # noqa: E402
-                       windows_workloads)
+from measure import MIB, Own_Input, Plan, Program  # noqa: E402
+from workloads import (BATCH, PEERS, batch_file, dos_workloads, exit_only,  # noqa: E402
+                       linux_workloads, windows_workloads)
 
 STACK_PER_BYTE = 2  # the literal reading's frames hold a 1 KiB buffer and more
 
@@ -95,16 +95,52 @@ def _inputs_of(loads, folder, prefix):
     return [(load, _write_input(folder, f"{prefix}{n}", load.write)) for n, load in enumerate(loads)]
 
 
+def _extra_over_file(results, names):
+    """The Results of tern and the limit as what the pipe adds to each
+    one's run from the file, and a note of each pipe / file ratio."""
+    ratios = []
+    extras = {}
+    for name in names:
+        piped, plain = results[f"{name} pipe"], results[name]
+        extras[name] = measure.extra(piped, plain, net=True)
+        spread = measure.ratio_spread(piped, plain, net=True)
+        ratios.append(f"{name} through the pipe {spread[1]:.2f} x its file run" if spread
+                      else f"{name} through the pipe: no ratio")
+    return extras, "; ".join(ratios)
+
+
+def _batch_program(load, path, bare, folder, prefix):
+    """The command processor on Load's batch file under wine, and on one
+    that only turns echoing off for the run on the exit line."""
+    own = {path: _write_input(folder, f"{prefix}.cmd", load.batch),
+           bare: _write_input(folder, f"{prefix}bare.cmd", batch_file([]))}
+    return Own_Input(BATCH, lambda p: ["wine", "cmd.exe", "/c", "Z:" + p.replace("/", "\\")],
+                     own)
+
+
 def run_windows(loads, build, spawner, folder, system):
     """Times each workload of a Windows build (System: win32 or win64) under
-    wine.  A pipe row runs tern through the feeder's pipe and tern from the
-    file, both given the file: the feeder copies it into the pipe."""
+    wine.  A pipe row runs tern and the limit through the feeder's pipe and
+    from the file, all four given the file: the feeder copies it into the
+    pipe."""
     exe = os.path.join(build, "tern.exe")
     limit = os.path.join(build, "bench", "bench_limit_win32.exe")
     feeder = os.path.join(build, "bench", "bench_feed_win32.exe")
+    # The commands' program, found in the current folder by cmd.exe.
+    shutil.copy(os.path.join(build, "bench", "bench_true_win32.exe"),
+                os.path.join(folder, "TRUE.EXE"))
+    here = os.getcwd()
+    os.chdir(folder)
+    try:
+        return _run_windows(loads, build, spawner, folder, system, exe, limit, feeder)
+    finally:
+        os.chdir(here)
+
+
+def _run_windows(loads, build, spawner, folder, system, exe, limit, feeder):
     with wine.Session(os.path.join(build, "wineprefix"), system):
         known = wine.programs(exe, limit)
-        piped = wine.through_a_pipe(feeder, known["tern"])
+        piped = {n: wine.through_a_pipe(feeder, known[n], f"{n} pipe") for n in known}
         inputs = _inputs_of(loads, folder, system)
         small = check.small_inputs(folder, f"{system}small", commands=True)
         named = [(l.name, p) for l, p in inputs] + small
@@ -112,19 +148,29 @@ def run_windows(loads, build, spawner, folder, system):
         print(f"check: the Windows limit wrote what tern wrote on {count} inputs",
               file=sys.stderr)
         # Not the small shapes: from a pipe a form feed is no page mark.
-        pipes = [(l.name, p) for l, p in inputs if l.against == "file"]
+        pipes = [(l.name, p) for l, p in inputs if l.extra_over_file]
         if pipes:
-            count = wine.check(known["tern"], piped, pipes, "tern through a Windows pipe")
-            print(f"check: tern wrote the same through a Windows pipe on {count} inputs",
-                  file=sys.stderr)
+            for name, what in (("tern", "tern"), ("limit", "the Windows limit")):
+                count = wine.check(known["tern"], piped[name], pipes,
+                                   f"{what} through a Windows pipe")
+            print(f"check: tern and the limit wrote the same through a Windows pipe on "
+                  f"{count} inputs", file=sys.stderr)
         bare = _write_input(folder, f"{system}bare", exit_only)
         measured = []
         for load, path in inputs:
             print(f"  {load.name} ...", file=sys.stderr, flush=True)
             plan = Plan(path, "file", load.rounds, bare_path=bare)
-            pair = ([piped, Program("file", known["tern"].argv)] if load.against == "file"
-                    else [known["tern"], known["limit"]])
-            results = measure.paired(spawner, pair, plan)
+            if load.extra_over_file:
+                four = [piped["tern"], known["tern"], piped["limit"], known["limit"]]
+                results, note = _extra_over_file(measure.paired(spawner, four, plan, together=4),
+                                                 ("tern", "limit"))
+                load = copy.copy(load)
+                load.note = note
+            else:
+                chosen = [known[n] for n in load.programs if n in known]
+                if load.batch:
+                    chosen.append(_batch_program(load, path, bare, folder, f"{system}batch"))
+                results = measure.paired(spawner, chosen, plan)
             measured.append(report.Row(load, results, {}, "", wall_net=True))
             os.remove(path)
     return measured
@@ -137,7 +183,7 @@ def _dos_file(build, name):
     return found[0]
 
 
-DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM")
+DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM", "TRUE.COM", "DISKTIME.COM")
 LONGEST_NAME = "dos, the longest line"
 
 
@@ -148,7 +194,8 @@ def run_dos(loads, build, folder):
     bare = _write_input(folder, "dosbare", exit_only)
     with dos.Machine(*files) as box:
         small = check.small_inputs(folder, "dossmall", commands=False)
-        count = dos.check(box, [(l.name, p) for l, p in inputs] + small)
+        # Not the commands: the DOS limit runs none.
+        count = dos.check(box, [(l.name, p) for l, p in inputs if "limit" in l.programs] + small)
         print(f"check: the DOS limit wrote what tern wrote on {count} inputs", file=sys.stderr)
         print("  dos workloads under DOSBox ...", file=sys.stderr, flush=True)
         rows = [report.Row(load, r, {}, "", emulated=box)
@@ -162,7 +209,8 @@ def run_dos(loads, build, folder):
         with machine:
             return machine, dos.measure(machine, inputs, bare)
     machines = [dos.Qemu_Machine(kit, config, 16, files) for config in dos.QEMU_CONFIGS]
-    for machine, results in dos.on_each(machines, on):
+    # All at once: their counts do not depend on the host's pace.
+    for machine, results in dos.on_each(machines, on, at_once=len(machines)):
         for (load, _), r in zip(inputs, results):
             named = copy.copy(load)
             named.name = load.name.replace("dos,", f"dos on {machine.name},", 1)

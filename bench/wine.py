@@ -60,10 +60,11 @@ def _outcome(program, path):
         return out.read(), status, PLACE.sub(b"{place}", err.read())
 
 
-def through_a_pipe(feeder_exe, program):
-    """Program with its standard input a pipe that the feeder, a Windows
-    program, makes and fills from its own standard input."""
-    return Program(program.name, ["wine", feeder_exe] + program.argv[1:])
+def through_a_pipe(feeder_exe, program, name=None):
+    """Program (named Name, else by its own name) with its standard input a
+    pipe that the feeder, a Windows program, makes and fills from its own
+    standard input."""
+    return Program(name or program.name, ["wine", feeder_exe] + program.argv[1:])
 
 
 def check(reference, other, inputs, what="the Windows limit"):

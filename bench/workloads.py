@@ -11,6 +11,10 @@ from measure import MIB
 PEERS = ("dash", "bash", "busybox")
 OURS = ("tern", "limit", "literal")
 SHORT_LINE = b"# a short line\n"
+# The system's own command processor running the same work as a batch file
+# (cmd.exe on Windows, COMMAND.COM on DOS).
+BATCH = "batch"
+TRIVIAL = b"TRUE"  # a program that does nothing (bench/true-win32.c, true-dos.asm)
 
 
 class Workload:
@@ -19,14 +23,16 @@ class Workload:
     System: "linux", "win32", "win64" or "dos", the build that runs it.
     Feeder: "file", "pipe", or on Linux "socket" (a Unix stream socket) or
     "tcp" (a TCP connection over the loopback).  Goal: the most tern / limit
-    may be.  Lines and Bytes: the lines and characters of work, for the cost
-    per line or per byte (the exit line and start-up not counted).  Line:
-    the line length where peak memory matters (0 otherwise).  Net: the
-    figure is net of start-up (each program's run on the exit line alone is
-    subtracted per round).
-    Caps: the most rounds of some programs by name.  Against: what tern is
-    held to, "limit" or (the Windows pipes) "file": tern itself reading the
-    same input from a file."""
+    may be (None: no goal, a comparison).  Lines and Bytes: the lines and
+    characters of work, for the cost per line or per byte (the exit line and
+    start-up not counted).  Line: the line length where peak memory matters
+    (0 otherwise).  Net: the figure is net of start-up (each program's run
+    on the exit line alone is subtracted per round).
+    Caps: the most rounds of some programs by name.  Against: the program
+    tern is held to (the limit).  Extra_Over_File: tern and the limit are
+    each measured by what the pipe adds to their run from the file.  Batch:
+    the writer of the batch file that does the same work, for the program
+    "batch" (None: not run)."""
 
     def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
                  lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line",
@@ -37,6 +43,8 @@ class Workload:
         self.lines, self.bytes, self.line = lines, bytes_, line
         self.caps, self.net, self.note = caps or {}, net, note
         self.unit = unit
+        self.extra_over_file = False
+        self.batch = None
 
     def per_unit(self):
         """("line", count) or ("byte", count): what the work is counted in."""
@@ -68,6 +76,45 @@ def short_lines(count, line=SHORT_LINE):
     def write(f):
         f.write(line * count + b"exit\n")
     return write
+
+
+def batch_file(lines):
+    """A batch file of Lines (bytes), after the line that keeps the command
+    processor from echoing each one, as anyone writing one would."""
+    def write(f):
+        f.write(b"@ECHO OFF\r\n" + b"".join(line + b"\r\n" for line in lines))
+    return write
+
+
+def commands_one_per_line(count, command=TRIVIAL):
+    def write(f):
+        f.write((command + b";\n") * count + b"exit\n")
+    return write
+
+
+def _with_batch(load, lines):
+    """Load with its batch file of Lines run by the command processor."""
+    load.programs = tuple(load.programs) + (BATCH,)
+    load.batch = batch_file(lines)
+    load.note = ((load.note + "; ") if load.note else "") + \
+        "batch: the command processor on a batch file of the same work"
+    return load
+
+
+def _commands(system, count, rounds):
+    """Count commands, each running a program that does nothing, one per
+    line, beside the batch file of them; no goal: a comparison.  The DOS
+    limit runs no commands."""
+    programs = ("tern", "limit") if system != "dos" else ("tern",)
+    load = Workload(f"{system}, {count:,} commands (a program each)",
+                    commands_one_per_line(count), programs, rounds, None, system,
+                    lines=count, net=True, unit="command")
+    return _with_batch(load, [TRIVIAL] * count)
+
+
+def _rem_lines(load):
+    """A short-line row with its batch file: as many REM lines."""
+    return _with_batch(load, [b"REM a short line"] * load.lines)
 
 
 def commands_in_one_line(count, command=b"true;"):
@@ -142,12 +189,14 @@ def linux_workloads(quick):
 
 
 def _through_a_windows_pipe(load):
-    """Load through a pipe that a Windows program made (the feeder), held
-    to tern reading the same input from a file."""
-    load.name = load.name.replace(" (pipe)", " (pipe against the file)")
-    load.against = "file"
-    load.goal = 1.5
-    load.programs = ("tern", "file")
+    """Load through a pipe that a Windows program made (the feeder): what
+    tern takes through it over its own run from the file, held to what the
+    limit takes through the same pipe over its file run.  A reader that
+    must leave what it has not used in the pipe looks before it takes, two
+    trips per byte where the limit makes one: hence twice and a tenth."""
+    load.name = load.name.replace(" (pipe)", " (pipe: extra over the file)")
+    load.extra_over_file = True
+    load.goal = 2.2
     return load
 
 
@@ -158,15 +207,19 @@ def windows_workloads(quick, system="win32"):
     pair = ("tern", "limit")
     if quick:
         loads = [_long(65536, 1, 0, system=system, programs=pair, net=True),
-                 _short(1000, 1, 1.30, system=system, programs=pair, net=True)]
+                 _rem_lines(_short(1000, 1, 1.30, system=system, programs=pair, net=True)),
+                 _commands(system, 5, 1)]
         pipes = [_long(65536, 1, 0, system=system, feeder="pipe", programs=pair, net=True),
                  _short(1000, 1, 0, system=system, feeder="pipe", programs=pair, net=True)]
     else:
         loads = [_long(16 * MIB, 21, 0, system=system, programs=pair, net=True),
-                 _short(200000, 11, 1.30, system=system, programs=pair, net=True,
-                        count_name="200,000")]
-        pipes = [_long(16 * MIB, 21, 0, system=system, feeder="pipe", programs=pair, net=True),
-                 _short(200000, 11, 0, system=system, feeder="pipe", programs=pair, net=True,
+                 _rem_lines(_short(200000, 11, 1.30, system=system, programs=pair, net=True,
+                                   count_name="200,000")),
+                 _commands(system, 1000, 3)]
+        # More rounds than from the file: each figure is a difference of two
+        # runs, as noisy as both.
+        pipes = [_long(16 * MIB, 31, 0, system=system, feeder="pipe", programs=pair, net=True),
+                 _short(200000, 31, 0, system=system, feeder="pipe", programs=pair, net=True,
                         count_name="200,000")]
     return loads + [_through_a_windows_pipe(load) for load in pipes]
 
@@ -177,7 +230,13 @@ def dos_workloads(quick):
     pair = ("tern", "limit")
     if quick:
         return [_long(3000, 1, 0, goal=2.0, system="dos", programs=pair, net=True),
-                _short(100, 1, 2.0, system="dos", programs=pair, net=True)]
+                _rem_lines(_short(100, 1, 2.0, system="dos", programs=pair, net=True)),
+                _commands("dos", 5, 1)]
+    # One round of COMMAND.COM on the REM lines: a round takes over half an
+    # hour on a QEMU machine, and the counts repeat from round to round.
+    rem = _rem_lines(_short(200000, 3, 2.0, system="dos", programs=pair, net=True,
+                            count_name="200,000"))
+    rem.caps = {BATCH: 1}
     return [_long(3000000, 3, 0, goal=2.0, system="dos", programs=pair, net=True),
-            _short(200000, 3, 2.0, system="dos", programs=pair, net=True,
-                   count_name="200,000")]
+            rem,
+            _commands("dos", 1000, 3)]
