@@ -116,13 +116,19 @@ class Host:
     def run(self, script, kind):
         """(stdout, stderr, status, left) of Script read from a file or a
         pipe.  Under load wine now and then leaves a program hanging at
-        its end, or ends it by SIGKILL there: a run that was killed so (or
-        on timing out) is run once more, and counted."""
+        its end, or ends it by SIGKILL there, or fails to start a command
+        processor that then runs anyway and reads the shared input (tern
+        reports "command not run", which no generated command can earn on
+        its own): such a run (or one timing out) is run once more, and
+        counted."""
         run = self.run_once(script, kind)
-        if run[2] == -signal.SIGKILL:
+        failed = (run[2] == -signal.SIGKILL and "killed"
+                  or self.system != "linux" and b"tern: command not run: " in run[1]
+                  and "its command processor not started")
+        if failed:
             with self.lock:
                 self.timeouts += 1
-                sys.stderr.write(f"{self.system} {kind}: killed after {self.runs} runs; "
+                sys.stderr.write(f"{self.system} {kind}: {failed} after {self.runs} runs; "
                                  f"running it again\n")
             run = self.run_once(script, kind)
         with self.lock:
@@ -340,7 +346,8 @@ def report(options, systems, numbers, made, runs, references, keep, timeouts):
               f"{disagreements[system]} |")
     for system, count in timeouts.items():
         if count:
-            print(f"{system}: {count} runs were killed (SIGKILL) once and were run again")
+            print(f"{system}: {count} runs were killed (SIGKILL) or could not start a "
+                  f"command once, and were run again")
     return 1 if any(disagreements.values()) else 0
 
 
