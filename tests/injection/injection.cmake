@@ -20,6 +20,16 @@ target_link_options(injection_tests PRIVATE
     -Wl,--wrap=ungetc,--wrap=malloc,--wrap=realloc,--wrap=free,--wrap=write)
 add_test(NAME injection COMMAND ${TERN_TEST_LAUNCHER} $<TARGET_FILE:injection_tests>)
 
+# A test of the case table Cases (in this folder) against Program, a tern
+# built with a fault of its own.
+function(tern_add_injection_cases name program cases)
+  add_test(NAME ${name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+          --system ${TERN_SYSTEM} --program $<TARGET_FILE:${program}>
+          ${TERN_RUNNER_OPTIONS}
+          --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/${cases})
+endfunction()
+
 find_package(Threads REQUIRED)
 tern_add_program(tern_faulting_write ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
     injection/faulting_write.cpp)
@@ -31,11 +41,7 @@ if(TERN_SANITIZE)
   set_source_files_properties(injection/faulting_write.cpp PROPERTIES
       COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
-add_test(NAME fault-path
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_faulting_write>
-        ${TERN_RUNNER_OPTIONS}
-        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/fault_cases.txt)
+tern_add_injection_cases(fault-path tern_faulting_write fault_cases.txt)
 
 # tern with a fault signal sent from outside at the first move of standard
 # input, before or after the system call (faulting_move.cpp).
@@ -43,11 +49,7 @@ foreach(when before after)
   tern_add_program(tern_fault_${when}_move ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
       injection/faulting_move.cpp)
   target_link_options(tern_fault_${when}_move PRIVATE -Wl,--wrap=lseek64,--wrap=splice,--wrap=recv)
-  add_test(NAME fault-${when}-move
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-          --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_fault_${when}_move>
-          ${TERN_RUNNER_OPTIONS}
-          --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/move_cases.txt)
+  tern_add_injection_cases(fault-${when}-move tern_fault_${when}_move move_cases.txt)
 endforeach()
 target_compile_definitions(tern_fault_before_move PRIVATE FAULT_BEFORE_MOVE)
 
@@ -56,11 +58,7 @@ target_compile_definitions(tern_fault_before_move PRIVATE FAULT_BEFORE_MOVE)
 tern_add_program(tern_unseekable_input ${PROJECT_SOURCE_DIR}/shell/dosshell.cpp
     injection/unseekable_input.cpp)
 target_link_options(tern_unseekable_input PRIVATE -Wl,--wrap=lseek64)
-add_test(NAME unseekable-input
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_unseekable_input>
-        ${TERN_RUNNER_OPTIONS}
-        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/unseekable_cases.txt)
+tern_add_injection_cases(unseekable-input tern_unseekable_input unseekable_cases.txt)
 
 # tern ended by a signal's default action at a prompt (signal_at_prompt.cpp):
 # a SIGTERM, or a broken pipe's SIGPIPE.
@@ -70,13 +68,5 @@ foreach(signal sigterm broken_pipe)
   target_link_options(tern_${signal}_at_prompt PRIVATE -Wl,--wrap=write)
 endforeach()
 target_compile_definitions(tern_broken_pipe_at_prompt PRIVATE BROKEN_PIPE)
-add_test(NAME signal-at-prompt
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_sigterm_at_prompt>
-        ${TERN_RUNNER_OPTIONS}
-        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/signal_cases.txt)
-add_test(NAME broken-pipe-at-prompt
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
-        --system ${TERN_SYSTEM} --program $<TARGET_FILE:tern_broken_pipe_at_prompt>
-        ${TERN_RUNNER_OPTIONS}
-        --cases ${CMAKE_CURRENT_SOURCE_DIR}/injection/broken_pipe_cases.txt)
+tern_add_injection_cases(signal-at-prompt tern_sigterm_at_prompt signal_cases.txt)
+tern_add_injection_cases(broken-pipe-at-prompt tern_broken_pipe_at_prompt broken_pipe_cases.txt)
