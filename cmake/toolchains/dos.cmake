@@ -27,9 +27,10 @@ set(CMAKE_CXX_FLAGS_INIT "-m32 -march=i386 -ffreestanding -fno-exceptions -fno-r
 # ld writes an ELF image beside the program (NAME.EXE.elf), so that
 # --gc-sections drops what nothing calls; objcopy copies its loaded bytes
 # out as the program.  The image is never run, so its segments' permissions
-# and stack note do not matter.
+# and stack note do not matter.  ld writes the map in the builder's
+# language unless told otherwise; the checks read it in the C locale's.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_CXX_COMPILER> -m32 -nostdlib -static -no-pie -Wl,--gc-sections -Wl,--build-id=none \
+    "env LC_ALL=C <CMAKE_CXX_COMPILER> -m32 -nostdlib -static -no-pie -Wl,--gc-sections -Wl,--build-id=none \
 -Wl,--no-warn-rwx-segments -Wl,--no-warn-execstack <LINK_FLAGS> <OBJECTS> -o <TARGET>.elf \
 <LINK_LIBRARIES> -lgcc"
     "objcopy -O binary <TARGET>.elf <TARGET>")
