@@ -203,6 +203,18 @@ bool Peek_Waiting(DWORD size) {
     return true;
 }
 
+// Bytes peeked from a pipe that end no line and hold no Ctrl-Z are all
+// the reader's: it takes every character of them before the next hand-over,
+// which comes only after a line.  So they are consumed at once, and the
+// writer fills the pipe again while the reader works through them, instead
+// of the next peek finding it empty and waiting.  A CR that ends them
+// waits for its partner, and so stays in the pipe.
+bool Consume_Inside_Line() {
+    DWORD count = Foldable(shared.length);
+    if (memchr(raw, '\n', count) != nullptr || memchr(raw, Ctrl_Z, count) != nullptr) return true;
+    return Consume(count);
+}
+
 // Fills Raw after the bytes that a pipe kept, which come first: after
 // them nothing more is read.
 bool Fill() {
@@ -212,7 +224,7 @@ bool Fill() {
             return Read_Block();
         case Kind::Pipe:
             if (shared.consumed > 0) return true;
-            return Peek_Waiting(Block_Size);
+            return Peek_Waiting(Block_Size) && Consume_Inside_Line();
         case Kind::Unpeekable_Pipe:
             if (shared.consumed > 0) return true;
             if (!Read(raw, 1, got)) return false;
