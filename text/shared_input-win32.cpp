@@ -15,7 +15,8 @@
 // - A pipe that lets itself be peeked into (PeekNamedPipe copies what it
 //   holds, one message at a time from a message-mode pipe): peeked, and
 //   consumed only as far as the reader has used it, when the buffer is
-//   used up and at a hand-over; what it still holds needs no giving back.
+//   used up and at a hand-over (bytes that end no line at once: the reader
+//   takes them all); what it still holds needs no giving back.
 //   An empty pipe is waited on with a read of no bytes, which consumes
 //   nothing (where that returns at once all the same, with a read of one
 //   byte).  A read that stops inside a message consumes that part of it
@@ -208,7 +209,7 @@ bool Peek_Waiting(DWORD size) {
 // which comes only after a line.  So they are consumed at once, and the
 // writer fills the pipe again while the reader works through them, instead
 // of the next peek finding it empty and waiting.  A CR that ends them
-// waits for its partner, and so stays in the pipe.
+// (after other bytes) waits for its partner, and so stays in the pipe.
 bool Consume_Inside_Line() {
     DWORD count = Foldable(shared.length);
     if (memchr(raw, '\n', count) != nullptr || memchr(raw, Ctrl_Z, count) != nullptr) return true;
