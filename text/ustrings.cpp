@@ -15,7 +15,10 @@
 // the rest comes through the stream's buffer too, a buffer at a time.
 //
 // The block grows by half whenever it is full (before a straight read, by
-// as much as the read needs where that is more); where that much memory
+// as much as the read needs where that is more, and for a line that has
+// filled the stream's buffer, by that and two straight reads at once, so
+// that a line not much longer than the buffer may hold three times its
+// length); where that much memory
 // cannot be had, by half of that, and so on down to one character, so that
 // the last step takes what is left.  The whole line costs O(n) copying, at
 // most one and a half times its length in memory where the C library grows
@@ -60,7 +63,14 @@ public:
     // it cannot grow so far, the buffer's way is taken, which raises only
     // when it has a character to store).  A shorter line never goes
     // straight: a read of a buffer's worth for it would bring back mostly
-    // the lines after it, to be copied back into the buffer.
+    // the lines after it, to be copied back into the buffer.  A line that
+    // fills the buffer gets, before the buffer's worth is copied, a block
+    // for it and two straight reads: on glibc a block that size is a
+    // mapping of its own from the start, which then grows by mremap, where
+    // a smaller one is cut from the heap's free top and copied into a
+    // mapping once it outgrows it, the pages of both touched (at 1 MiB, 33
+    // page faults and a copy of 128 KiB).  Where that much cannot be had,
+    // Append grows the block as for any other line.
     int Read_Line(FILE* stream) {
         const size_t straight = Straight_Size(stream);
         for (;;) {
@@ -78,6 +88,8 @@ public:
             if (data == nullptr) return EOF;
             const char* end = static_cast<const char*>(memchr(data, '\n', available));
             count = end == nullptr ? available : static_cast<size_t>(end - data);
+            if (end == nullptr && straight != 0 && length_ + count >= straight)
+                Room_For(count + 2 * straight);
             Append(data, count);
             Take(stream, end == nullptr ? count : count + 1);
             if (end != nullptr) return '\n';
