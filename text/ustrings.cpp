@@ -68,9 +68,9 @@ public:
     // for it and two straight reads: on glibc a block that size is a
     // mapping of its own from the start, which then grows by mremap, where
     // a smaller one is cut from the heap's free top and copied into a
-    // mapping once it outgrows it, the pages of both touched (at 1 MiB, 33
-    // page faults and a copy of 128 KiB).  Where that much cannot be had,
-    // Append grows the block as for any other line.
+    // mapping once it outgrows it, the pages of both touched, each a page
+    // fault.  Where that much cannot be had, Append grows the block as for
+    // any other line.
     int Read_Line(FILE* stream) {
         const size_t straight = Straight_Size(stream);
         for (;;) {
