@@ -31,13 +31,16 @@ void Run_Arguments(size_t count) {
 
 // Standard output has no buffer, so the prompt is on the console before
 // the read begins.  The input is brought up to the last line read first:
-// the prompt's write may be where the program is ended.
+// the prompt's write may be where the program is ended.  The standard
+// files are the same objects all along, so they are looked up once.
 void Run_Interactive() {
+    Text_File& input = Standard_Input();
+    Text_File& output = Standard_Output();
     Unbounded_String line;
     for (;;) {
-        Catch_Up(Standard_Input());
-        Put_Text(Standard_Output(), Prompt, Length_Of(Prompt));
-        Get_Line(line);
+        Catch_Up(input);
+        Put_Text(output, Prompt, Length_Of(Prompt));
+        Get_Line(input, line);
         if (line.Equals(Exit_Word, Length_Of(Exit_Word))) return;
         Parse_Command_Line(line);
     }

@@ -30,13 +30,10 @@ inline size_t Command_Tail_Length(const unsigned char* tail) {
 // Whether Ctrl-C stopped the last DOS call (asm/interrupts.asm).
 bool Dos_Interrupted();
 
-// Runs INT 21h with Registers (see Call_Registers); true unless DOS set
-// the carry flag.  Ctrl-C during the call ends the program.
-inline bool Dos_Call(Real_Registers& registers) {
-    Real_Mode_Interrupt(0x21, registers);
-    if (Dos_Interrupted()) Dos_End_Interrupted();
-    return (registers.flags & Carry_Flag) == 0;
-}
+// Runs INT 21h with Registers (see Call_Registers), which lie below 1 MiB
+// (see Real_Mode_Interrupt); true unless DOS set the carry flag.  Ctrl-C
+// during the call ends the program.
+bool Dos_Call(Real_Registers& registers);
 
 // Ends the program with Status (its low byte) through DOS, and nothing
 // else: whoever calls it has given back what DOS does not know of.
