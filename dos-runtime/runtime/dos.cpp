@@ -6,14 +6,6 @@
 
 void Dos_End_Program(int status) { End_In_Mode(status); }
 
-bool Dos_Interrupted() { return tern_interrupted != 0; }
-
-bool Dos_Call(Real_Registers& registers) {
-    Real_Mode_Interrupt(0x21, registers);
-    if (tern_interrupted != 0) Dos_End_Interrupted();
-    return (registers.flags & Carry_Flag) == 0;
-}
-
 void Dos_End_Interrupted() {
     Release_Machine();
     Dos_End_Program(0);

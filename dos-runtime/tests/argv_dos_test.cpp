@@ -121,11 +121,11 @@ void Real_Mode_Interrupt(uint8_t number, Real_Registers& r) {
     r.flags = done ? 0 : Carry_Flag;
 }
 
-// The runtime's INT 21h call over the fake above; no Ctrl-C on the host.
-bool Dos_Call(Real_Registers& r) {
-    Real_Mode_Interrupt(0x21, r);
-    return (r.flags & Carry_Flag) == 0;
+// No Ctrl-C on the host.
+extern "C" {
+volatile uint8_t tern_interrupted = 0;
 }
+void Dos_End_Interrupted() { std::abort(); }
 
 char* Transfer_Buffer() { return transfer; }
 uint16_t Transfer_Segment() { return Segment; }
