@@ -46,18 +46,22 @@ void Run_Interactive() {
     }
 }
 
-// The hand-over text: Command up to its first NUL, then a NUL.  The
-// command reads standard input from just after the line that holds it.
+// Commands shorter than this are copied to the stack, longer ones to a
+// block of their own: the common short command costs no allocation.
+const size_t Short_Command = 256;
+
+// The hand-over text: Command and a NUL.  A NUL inside it ends it there,
+// where the command processor stops reading.  The command reads standard
+// input from just after the line that holds it.
 void Run_Command(const char* text, size_t length) {
-    const char* nul = static_cast<const char*>(memchr(text, '\0', length));
-    size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
-    char* command = static_cast<char*>(Allocate(cut + 1));
-    memcpy(command, text, cut);
-    command[cut] = '\0';
+    char on_stack[Short_Command];
+    char* command = length < sizeof on_stack ? on_stack : static_cast<char*>(Allocate(length + 1));
+    memcpy(command, text, length);
+    command[length] = '\0';
     Hand_Over(Standard_Input());
     Before_Command();
     After_Command(dosshell(command));
-    Release(command);
+    if (command != on_stack) Release(command);
 }
 
 // The commands of Line, the first of which ends at the ";" at position Sep.

@@ -60,7 +60,8 @@ extern const char Line_End_Failure[] = TERN_PLACE;
 // cannot be tried again by a later close.
 void New_Line(Text_File& file) {
     file.Column = 1;
-    if (fputc('\n', file.Stream) == EOF) Raise(Error_Kind::Device, Line_End_Failure);
+    if (Write_Text(file.Stream, file.Descriptor, file.Unbuffered, "\n", 1) != 1)
+        Raise(Error_Kind::Device, Line_End_Failure);
 }
 
 Text_File& Standard_Input() noexcept { return standard_input; }
