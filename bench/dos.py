@@ -220,6 +220,12 @@ def _command_line(name, input_name):
     return f"{NAMES[name]} < {input_name} > NUL"
 
 
+def _scale(load):
+    """What the batch file's net time stands for over its run: all the
+    lines, where it holds only the first of them."""
+    return load.lines / load.batch_lines if load.batch_lines else 1
+
+
 def measure(machine, loads, bare_path):
     """Loads: (workload, input path).  Answers, per workload, the Results
     of each of its programs (tern, the limit, the command processor on its
@@ -255,7 +261,8 @@ def measure(machine, loads, bare_path):
     if len(stamps) != len(plan) + 1:
         raise SystemExit(f"{machine.name} did not finish the measurement "
                          f"({len(stamps)} clock readings)")
-    results = [{n: Result(load.rounds) for n in load.programs if n != BATCH or machine.runs_batch}
+    results = [{n: Result(load.rounds, _scale(load) if n == BATCH else 1)
+                for n in load.programs if n != BATCH or machine.runs_batch}
                for load, _ in loads]
     for (number, name, slot, round_number), begin, end in zip(plan, stamps, stamps[1:]):
         getattr(results[number][name], slot)[round_number] = Run(

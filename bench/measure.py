@@ -97,11 +97,14 @@ def quartiles(values):
 class Result:
     """The runs of one program on one workload, one slot per round (None
     where the program sat the round out), and the same for the start-up
-    input where the workload is measured net of start-up."""
+    input where the workload is measured net of start-up.  Scale: what
+    the net times stand for over what was run (a part of the work run,
+    its time taken at that pace for the whole)."""
 
-    def __init__(self, rounds):
+    def __init__(self, rounds, scale=1):
         self.runs = [None] * rounds
         self.bare = [None] * rounds
+        self.scale = scale
 
     def seconds(self, net):
         """Per round: the time, net of start-up when Net; None if not run."""
@@ -110,7 +113,7 @@ class Result:
             if run is None or (net and bare is None):
                 out.append(None)
             else:
-                out.append(run.seconds - bare.seconds if net else run.seconds)
+                out.append((run.seconds - bare.seconds) * self.scale if net else run.seconds)
         return out
 
     def median(self, net=False):

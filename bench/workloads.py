@@ -32,7 +32,8 @@ class Workload:
     tern is held to (the limit).  Extra_Over_File: tern and the limit are
     each measured by what the pipe adds to their run from the file.  Batch:
     the writer of the batch file that does the same work, for the program
-    "batch" (None: not run)."""
+    "batch" (None: not run); Batch_Lines: how many of the Lines it holds,
+    its net time then taken at that pace for all of them."""
 
     def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
                  lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line",
@@ -45,6 +46,7 @@ class Workload:
         self.unit = unit
         self.extra_over_file = False
         self.batch = None
+        self.batch_lines = lines
 
     def per_unit(self):
         """("line", count) or ("byte", count): what the work is counted in."""
@@ -112,9 +114,16 @@ def _commands(system, count, rounds):
     return _with_batch(load, [TRIVIAL] * count)
 
 
-def _rem_lines(load):
-    """A short-line row with its batch file: as many REM lines."""
-    return _with_batch(load, [b"REM a short line"] * load.lines)
+def _rem_lines(load, count=None):
+    """A short-line row with its batch file: as many REM lines, or the
+    first Count of them."""
+    load = _with_batch(load, [b"REM a short line"] * (count or load.lines))
+    if count:
+        load.batch_lines = count
+        load.note += (f" (its first {count:,} lines, the time taken at that pace for all"
+                      f" {load.lines:,}: a line costs it more the further into the file it"
+                      f" lies, so the true time is longer)")
+    return load
 
 
 def commands_in_one_line(count, command=b"true;"):
@@ -232,10 +241,12 @@ def dos_workloads(quick):
         return [_long(3000, 1, 0, goal=2.0, system="dos", programs=pair, net=True),
                 _rem_lines(_short(100, 1, 2.0, system="dos", programs=pair, net=True)),
                 _commands("dos", 5, 1)]
-    # One round of COMMAND.COM on the REM lines: a round takes over half an
-    # hour on a QEMU machine, and the counts repeat from round to round.
+    # COMMAND.COM opens the batch file again for each line and seeks to it,
+    # which DOS does by following the file's clusters from its start: a
+    # round of all 200,000 lines would take hours on a QEMU machine.  One
+    # round, as the counts repeat from round to round.
     rem = _rem_lines(_short(200000, 3, 2.0, system="dos", programs=pair, net=True,
-                            count_name="200,000"))
+                            count_name="200,000"), count=20000)
     rem.caps = {BATCH: 1}
     return [_long(3000000, 3, 0, goal=2.0, system="dos", programs=pair, net=True),
             rem,

@@ -112,9 +112,10 @@ TEST_F(Page_Tables_Test, MemoryAt2GiBMapsWhereTheDistanceForItsEndPutsIt) {
     for (const End& e : ends) {
         uint32_t shift = Page_Tables::Shift_For(e.end, Shift);
         EXPECT_EQ(shift, e.shift) << std::hex << e.end;
-        if (e.end < 4092 * MiB)
+        if (e.end < 4092 * MiB) {
             for (uint64_t at = 0; at <= e.end; at += 4 * MiB)
                 ASSERT_GE(static_cast<uint32_t>(at + shift), 4 * MiB) << std::hex << e.end;
+        }
     }
     uint32_t shift = Page_Tables::Shift_For(3072 * MiB - 1, Shift);
     tables.Reset(Page_Services{New_Table, At, Flush}, directory_physical, table_0_physical,
