@@ -49,25 +49,38 @@ typedef uint32_t __attribute__((may_alias)) Search_Word;
 inline uint32_t Plain_Bytes(uint32_t x) { return (0x1f1f1f1fu - x) | x; }
 
 // The bytes that Find_Control tests at once, and how far it scans byte by
-// byte from a step that holds a control character.
+// byte at its start and from a step that holds a control character.
 const size_t Control_Step = 32;
 const size_t Control_Window = 256;
 
 // The first of the Length bytes at Data that equals First or Second, both
-// control characters (below 0x20), or null.  Text without any control
-// character, as a long line is, goes Control_Step bytes a step, the
-// aligned words tested together (reads never cross into a page or segment
-// end that the Length does not reach); where a step holds one (a line
-// feed, as a rule), the next Control_Window bytes are scanned for each of
-// the two in turn, which in text of short lines costs less than testing
-// the steps closely.  No byte after the Length is read.
-inline const unsigned char* Find_Control(const void* data, unsigned char first,
-                                         unsigned char second, size_t length) {
+// control characters (below 0x20), or null.  The first Control_Window
+// bytes or so, where the next carriage return lies in text of CR LF line
+// ends, are scanned for each of the two in turn, up to a word boundary.
+// Beyond, text without any control character, as a long line is, goes
+// Control_Step bytes a step, the aligned words tested together (reads
+// never cross into a page or segment end that the Length does not reach);
+// from a step that holds one (a line feed, as a rule) the next
+// Control_Window bytes are scanned again, which in text of short lines
+// costs less than testing the steps closely.  No byte after the Length is
+// read.
+__attribute__((always_inline)) inline const unsigned char* Find_Control(const void* data,
+                                                                        unsigned char first,
+                                                                        unsigned char second,
+                                                                        size_t length) {
     const auto* at = static_cast<const unsigned char*>(data);
     const unsigned char* end = at + length;
-    for (; at != end && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at)
-        if (*at == first || *at == second) return at;
+    size_t window = Control_Window - (reinterpret_cast<uintptr_t>(at) & 3);
     for (;;) {
+        size_t left = static_cast<size_t>(end - at);
+        if (left == 0) return nullptr;
+        if (window > left) window = left;
+        const unsigned char* found = Scan_Bytes(at, first, window);
+        if (const unsigned char* other =
+                Scan_Bytes(at, second, found == nullptr ? window : static_cast<size_t>(found - at)))
+            return other;
+        if (found != nullptr) return found;
+        at += window;
         for (size_t steps = static_cast<size_t>(end - at) / Control_Step; steps != 0;
              --steps, at += Control_Step) {
             const auto* words = reinterpret_cast<const Search_Word*>(at);
@@ -77,15 +90,7 @@ inline const unsigned char* Find_Control(const void* data, unsigned char first,
                              Plain_Bytes(words[6]) & Plain_Bytes(words[7]);
             if ((~plain & 0x80808080u) != 0) break;
         }
-        size_t window = static_cast<size_t>(end - at);
-        if (window == 0) return nullptr;
-        if (window > Control_Window) window = Control_Window;
-        const unsigned char* found = Scan_Bytes(at, first, window);
-        if (const unsigned char* other =
-                Scan_Bytes(at, second, found == nullptr ? window : static_cast<size_t>(found - at)))
-            return other;
-        if (found != nullptr) return found;
-        at += window;
+        window = Control_Window;
     }
 }
 
