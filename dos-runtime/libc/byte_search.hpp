@@ -8,7 +8,8 @@
 
 // The searches go where the emulators that run the DOS build charge least:
 // a repeated string instruction counts as one instruction per byte there,
-// as it takes no set-up, where a test of a whole word costs several.
+// as it takes no set-up, where a test of a whole word costs several (a
+// real processor from the 486 on runs the word tests faster).
 
 // The first of the Count bytes at Data that equals Byte, or null: one
 // `repne scasb`, a step a byte.
@@ -52,6 +53,8 @@ inline uint32_t Plain_Bytes(uint32_t x) { return (0x1f1f1f1fu - x) | x; }
 // byte at its start and from a step that holds a control character.
 const size_t Control_Step = 32;
 const size_t Control_Window = 256;
+static_assert(Control_Step == 8 * sizeof(Search_Word), "a step is the eight words tested");
+static_assert(Control_Window % sizeof(Search_Word) == 0, "a window keeps the steps aligned");
 
 // The first of the Length bytes at Data that equals First or Second, both
 // control characters (below 0x20), or null.  The first Control_Window
