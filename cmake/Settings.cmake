@@ -188,3 +188,14 @@ if(TERN_SANITIZE)
       -fno-sanitize=vptr -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${TERN_SANITIZE})
 endif()
+
+# Every test compares what tools say (readelf, objdump, ld's map, the
+# command processor and the commands it runs) with words of the C locale;
+# a translated locale of the builder's would change them.  Called last in
+# each folder that makes tests, as a test's properties are set only there.
+function(tern_tests_in_c_locale)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT LC_ALL=C)
+  endif()
+endfunction()

@@ -27,7 +27,8 @@ namespace {
 void End_By(int signal_number) noexcept {
     struct sigaction action;
     if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
-    signal(signal_number, SIG_DFL);
+    action.sa_handler = SIG_DFL;
+    sigaction(signal_number, &action, nullptr);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal_number);

@@ -31,30 +31,37 @@ void Run_Arguments(size_t count) {
 
 // Standard output has no buffer, so the prompt is on the console before
 // the read begins.  The input is brought up to the last line read first:
-// the prompt's write may be where the program is ended.
+// the prompt's write may be where the program is ended.  The standard
+// files are the same objects all along, so they are looked up once.
 void Run_Interactive() {
+    Text_File& input = Standard_Input();
+    Text_File& output = Standard_Output();
     Unbounded_String line;
     for (;;) {
-        Catch_Up(Standard_Input());
-        Put_Text(Standard_Output(), Prompt, Length_Of(Prompt));
-        Get_Line(line);
+        Catch_Up(input);
+        Put_Text(output, Prompt, Length_Of(Prompt));
+        Get_Line(input, line);
         if (line.Equals(Exit_Word, Length_Of(Exit_Word))) return;
         Parse_Command_Line(line);
     }
 }
 
-// The hand-over text: Command up to its first NUL, then a NUL.  The
-// command reads standard input from just after the line that holds it.
+// Commands shorter than this are copied to the stack, longer ones to a
+// block of their own: the common short command costs no allocation.
+const size_t Short_Command = 256;
+
+// The hand-over text: Command and a NUL.  A NUL inside it ends it there,
+// where the command processor stops reading.  The command reads standard
+// input from just after the line that holds it.
 void Run_Command(const char* text, size_t length) {
-    const char* nul = static_cast<const char*>(memchr(text, '\0', length));
-    size_t cut = nul == nullptr ? length : static_cast<size_t>(nul - text);
-    char* command = static_cast<char*>(Allocate(cut + 1));
-    memcpy(command, text, cut);
-    command[cut] = '\0';
+    char on_stack[Short_Command];
+    char* command = length < sizeof on_stack ? on_stack : static_cast<char*>(Allocate(length + 1));
+    memcpy(command, text, length);
+    command[length] = '\0';
     Hand_Over(Standard_Input());
     Before_Command();
     After_Command(dosshell(command));
-    Release(command);
+    if (command != on_stack) Release(command);
 }
 
 // The commands of Line, the first of which ends at the ";" at position Sep.

@@ -36,6 +36,7 @@
 #include <windows.h>
 
 #include "../base/errors.hpp"
+#include "../text/write_handle-win32.hpp"
 #include "termination.hpp"
 
 namespace {
@@ -82,14 +83,7 @@ volatile bool probing = false;
 LONG WINAPI On_Exception(EXCEPTION_POINTERS* pointers);
 
 bool Write_Handle(HANDLE handle, const char* text, size_t length) noexcept {
-    while (length > 0) {
-        DWORD done = 0;
-        if (!WriteFile(handle, text, static_cast<DWORD>(length), &done, nullptr) || done == 0)
-            return false;
-        text += done;
-        length -= done;
-    }
-    return true;
+    return Write_To_Handle(handle, text, length) == length;
 }
 
 // Writes Text to the handle behind Descriptor with each line feed as CR LF,

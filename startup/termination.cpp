@@ -10,15 +10,19 @@ namespace {
 
 bool shut_down_done = false;
 
-// The report goes out piece by piece.  Linux and Windows write it one
-// character at a time and leave carriage returns out; the DOS C library
-// writes each piece whole and keeps them.
+// The report goes out piece by piece.  Linux and Windows write each run
+// between carriage returns and leave those out; the DOS C library writes
+// each piece whole and keeps them.
 void Report_Text(const char* text) noexcept {
 #if defined(TERN_SYSTEM_DOS)
     fputs(text, stderr);
 #else
-    for (; *text != '\0'; ++text)
-        if (*text != '\r') fputc(*text, stderr);
+    for (;;) {
+        const char* run = text;
+        while (*text != '\0' && *text != '\r') ++text;
+        fwrite(run, 1, static_cast<size_t>(text - run), stderr);
+        if (*text++ == '\0') return;
+    }
 #endif
 }
 

@@ -100,9 +100,16 @@ int Socket_Type(int descriptor) {
     return getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &length) == 0 ? type : -1;
 }
 
+// What isatty answers, by the call that it makes: one import fewer for
+// the dynamic linker to bind at every start.
+bool Is_Terminal(int descriptor) {
+    struct termios mode;
+    return tcgetattr(descriptor, &mode) == 0;
+}
+
 Kind Kind_Of(int descriptor) {
     struct stat status;
-    if (isatty(descriptor)) return Kind::Terminal;
+    if (Is_Terminal(descriptor)) return Kind::Terminal;
     if (fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)) return Kind::Pipe;
     if (lseek(descriptor, 0, SEEK_CUR) != -1) return Kind::Seekable;
     int type = Socket_Type(descriptor);
@@ -118,7 +125,7 @@ Kind Kind_Of(int descriptor) {
 bool Can_Stop_Writer(int descriptor) {
     struct stat status;
     struct rlimit limit;
-    if (isatty(descriptor) || fstat(descriptor, &status) != 0) return true;
+    if (Is_Terminal(descriptor) || fstat(descriptor, &status) != 0) return true;
     if (S_ISCHR(status.st_mode)) return false;
     if (!S_ISREG(status.st_mode)) return true;
     return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
@@ -215,9 +222,9 @@ bool Catch_Up_To(size_t unused) {
 // The same with the fault signals waiting: where a move can span more than
 // a line (at a refill, at a hand-over), a fault's report must not find the
 // position and the counts out of step.  Nothing is blocked where nothing
-// moves, which spares a read of one byte two system calls.
-bool Catch_Up_Guarded(size_t unused) {
-    if (In_Step(unused)) return true;
+// moves, which spares a read of one byte two system calls; the frame that
+// the signal sets need, with its stack guard, is paid only then.
+[[gnu::noinline]] bool Catch_Up_Blocking_Faults(size_t unused) {
     static const int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
     sigset_t faults, before;
     sigemptyset(&faults);
@@ -226,6 +233,10 @@ bool Catch_Up_Guarded(size_t unused) {
     bool done = Catch_Up_To(unused);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return done;
+}
+
+bool Catch_Up_Guarded(size_t unused) {
+    return In_Step(unused) || Catch_Up_Blocking_Faults(unused);
 }
 
 // The private pipe and /dev/null, made at the first read from a pipe, so
@@ -372,6 +383,10 @@ bool Gives_Back(Kind kind) {
     return kind == Kind::Seekable || kind == Kind::Pipe || kind == Kind::Stream_Socket;
 }
 
+// Forgets the stream's end of input and error, by the flags that glibc's
+// clearerr_unlocked clears.
+void Clear_End_Of_Input(FILE* stream) { stream->_flags &= ~(_IO_EOF_SEEN | _IO_ERR_SEEN); }
+
 }  // namespace
 
 FILE* Share_Input(FILE*, int descriptor) {
@@ -394,7 +409,7 @@ FILE* Share_Input(FILE*, int descriptor) {
 // buffer is emptied by moving its end, as __fpurge would.
 void Hand_Over_Input(FILE* stream) {
     if (stream == nullptr || stream != shared.stream) return;
-    clearerr_unlocked(stream);
+    Clear_End_Of_Input(stream);
     if (!Gives_Back(shared.kind) || !Catch_Up_Guarded(Unused(stream))) return;
     shared.peeked = 0;
     shared.end = shared.position = -1;
@@ -412,7 +427,7 @@ bool Can_Give_Back_Input(FILE* stream) {
 void Catch_Up_Input(FILE* stream) {
     if (!shared.at_prompt || stream != shared.stream) return;
     if (shared.kind == Kind::Terminal)
-        clearerr_unlocked(stream);
+        Clear_End_Of_Input(stream);
     else
         Catch_Up_To(Unused(stream));
 }

@@ -15,7 +15,8 @@
 // - A pipe that lets itself be peeked into (PeekNamedPipe copies what it
 //   holds, one message at a time from a message-mode pipe): peeked, and
 //   consumed only as far as the reader has used it, when the buffer is
-//   used up and at a hand-over; what it still holds needs no giving back.
+//   used up and at a hand-over (bytes that end no line at once: the reader
+//   takes them all); what it still holds needs no giving back.
 //   An empty pipe is waited on with a read of no bytes, which consumes
 //   nothing (where that returns at once all the same, with a read of one
 //   byte).  A read that stops inside a message consumes that part of it
@@ -203,6 +204,18 @@ bool Peek_Waiting(DWORD size) {
     return true;
 }
 
+// Bytes peeked from a pipe that end no line and hold no Ctrl-Z are all
+// the reader's: it takes every character of them before the next hand-over,
+// which comes only after a line.  So they are consumed at once, and the
+// writer fills the pipe again while the reader works through them, instead
+// of the next peek finding it empty and waiting.  A CR that ends them
+// (after other bytes) waits for its partner, and so stays in the pipe.
+bool Consume_Inside_Line() {
+    DWORD count = Foldable(shared.length);
+    if (memchr(raw, '\n', count) != nullptr || memchr(raw, Ctrl_Z, count) != nullptr) return true;
+    return Consume(count);
+}
+
 // Fills Raw after the bytes that a pipe kept, which come first: after
 // them nothing more is read.
 bool Fill() {
@@ -212,7 +225,7 @@ bool Fill() {
             return Read_Block();
         case Kind::Pipe:
             if (shared.consumed > 0) return true;
-            return Peek_Waiting(Block_Size);
+            return Peek_Waiting(Block_Size) && Consume_Inside_Line();
         case Kind::Unpeekable_Pipe:
             if (shared.consumed > 0) return true;
             if (!Read(raw, 1, got)) return false;

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "shared_refill.hpp"
+#include "write_handle-win32.hpp"
 
 // _filbuf refills an empty buffer and hands out its first character, which
 // still stands just before _ptr: stepping back makes it unread again.  The
@@ -54,13 +55,5 @@ size_t Write_Text(FILE* stream, int descriptor, bool unbuffered, const char* tex
     if (!unbuffered || memchr(text, '\n', length) != nullptr)
         return fwrite(text, 1, length, stream);
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    size_t done = 0;
-    while (done < length) {
-        DWORD taken = 0;
-        if (!WriteFile(handle, text + done, static_cast<DWORD>(length - done), &taken, nullptr) ||
-            taken == 0)
-            break;
-        done += taken;
-    }
-    return done;
+    return Write_To_Handle(handle, text, length);
 }

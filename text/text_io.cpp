@@ -41,9 +41,10 @@ void Hand_Over(Text_File& file) { Hand_Over_Input(file.Stream); }
 
 void Catch_Up(Text_File& file) { Catch_Up_Input(file.Stream); }
 
-void Check_Mode(const Text_File& file, File_Mode mode) {
+// Check_Mode found File closed or open in the other mode.
+void Mode_Failure(const Text_File& file) {
     if (!file.Is_Open) TERN_RAISE_HERE(Error_Kind::Status);
-    if (file.Mode != mode) TERN_RAISE_HERE(Error_Kind::Mode);
+    TERN_RAISE_HERE(Error_Kind::Mode);
 }
 
 void Put_Text(Text_File& file, const char* text, size_t length) {
@@ -59,7 +60,8 @@ extern const char Line_End_Failure[] = TERN_PLACE;
 // cannot be tried again by a later close.
 void New_Line(Text_File& file) {
     file.Column = 1;
-    if (fputc('\n', file.Stream) == EOF) Raise(Error_Kind::Device, Line_End_Failure);
+    if (Write_Text(file.Stream, file.Descriptor, file.Unbuffered, "\n", 1) != 1)
+        Raise(Error_Kind::Device, Line_End_Failure);
 }
 
 Text_File& Standard_Input() noexcept { return standard_input; }

@@ -39,7 +39,11 @@ void Hand_Over(Text_File& file);
 void Catch_Up(Text_File& file);
 
 // Status error unless File is open, mode error unless it is open in Mode.
-void Check_Mode(const Text_File& file, File_Mode mode);
+// In line, since every line read passes it; the raise is apart.
+[[noreturn]] void Mode_Failure(const Text_File& file);
+inline void Check_Mode(const Text_File& file, File_Mode mode) {
+    if (!file.Is_Open || file.Mode != mode) Mode_Failure(file);
+}
 
 // Writes Length characters of Text in one call: device error unless all
 // of them were taken.

@@ -114,10 +114,6 @@ void Unbounded_String::Append(const char* text, size_t length) {
     length_ = needed;
 }
 
-bool Unbounded_String::Equals(const char* text, size_t length) const noexcept {
-    return length == length_ && (length == 0 || memcmp(data_, text, length) == 0);
-}
-
 void Unbounded_String::Swap(Unbounded_String& other) noexcept {
     char* data = data_;
     size_t length = length_, capacity = capacity_;

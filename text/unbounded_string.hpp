@@ -9,6 +9,7 @@
 #define TERN_UNBOUNDED_STRING_HPP
 
 #include <stddef.h>
+#include <string.h>
 
 class Unbounded_String {
 public:
@@ -40,8 +41,11 @@ public:
     // Text must not point into this string (append a copy instead).
     void Append(const char* text, size_t length);
 
-    // Same length and the same character at every position.
-    bool Equals(const char* text, size_t length) const noexcept;
+    // Same length and the same character at every position.  In line: a
+    // text of another length, the common case, costs one comparison.
+    bool Equals(const char* text, size_t length) const noexcept {
+        return length == length_ && (length == 0 || memcmp(data_, text, length) == 0);
+    }
 
     void Swap(Unbounded_String& other) noexcept;
 

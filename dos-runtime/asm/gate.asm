@@ -4,8 +4,10 @@
 ; One entry per mode, which the mode's services name (runtime/mode.cpp):
 ; tern_raw_gate_enter (the raw modes) and tern_vcpi_gate_enter (the VCPI
 ; client) run one software interrupt (tern_gate_number) or one far call
-; (tern_gate_target) in real (or virtual-8086) mode with the registers in
-; tern_gate_registers, and store the registers back there.  Each says its
+; (tern_gate_target) in real (or virtual-8086) mode with the registers of
+; the caller's block, which lies below 1 MiB at tern_gate_block (offset,
+; segment), and store the registers back there: no copy on either side.
+; Each says its
 ; way back, which the common real-mode part takes.  On the way back the
 ; gate reloads GDTR, IDTR and both stacks from its own copies (the VCPI
 ; switch loads them from tern_vcpi_switch): a child program started by
@@ -17,7 +19,9 @@ extern tern_gdtr, tern_idtr, tern_real_idtr, gdt
 global tern_real_jump_segment
 
 section .data16
-tern_gate_registers:    times RR_SIZE db 0
+align 4
+tern_gate_block         dd 0
+returned_ebx            dd 0        ; while BX addresses the block
 tern_gate_number        db 0
 tern_gate_kind          db GATE_INTERRUPT
 align 4
@@ -92,15 +96,16 @@ in_real_mode:
         o32 lidt [cs:tern_real_idtr]
 ; The VCPI server arrives here with the real-mode stack set.
 in_v86:
-        mov     eax, [cs:tern_gate_registers + RR_EAX]
-        mov     ebx, [cs:tern_gate_registers + RR_EBX]
-        mov     ecx, [cs:tern_gate_registers + RR_ECX]
-        mov     edx, [cs:tern_gate_registers + RR_EDX]
-        mov     esi, [cs:tern_gate_registers + RR_ESI]
-        mov     edi, [cs:tern_gate_registers + RR_EDI]
-        mov     ebp, [cs:tern_gate_registers + RR_EBP]
-        mov     es, [cs:tern_gate_registers + RR_ES]
-        mov     ds, [cs:tern_gate_registers + RR_DS]
+        lfs     bx, [cs:tern_gate_block]
+        mov     eax, [fs:bx + RR_EAX]
+        mov     ecx, [fs:bx + RR_ECX]
+        mov     edx, [fs:bx + RR_EDX]
+        mov     esi, [fs:bx + RR_ESI]
+        mov     edi, [fs:bx + RR_EDI]
+        mov     ebp, [fs:bx + RR_EBP]
+        mov     es, [fs:bx + RR_ES]
+        mov     ds, [fs:bx + RR_DS]
+        mov     ebx, [fs:bx + RR_EBX]
         sti
         cmp     byte [cs:tern_gate_kind], GATE_FAR_CALL
         je      real_far_call
@@ -113,20 +118,23 @@ real_far_call:
 ; Flags survive the moves below; the stack may not have survived the call.
 real_returned:
         cli
-        mov     [cs:tern_gate_registers + RR_EAX], eax
+        mov     [cs:returned_ebx], ebx
+        lfs     bx, [cs:tern_gate_block]
+        mov     [fs:bx + RR_EAX], eax
         mov     ax, [cs:tern_real_ss]
         mov     ss, ax
         mov     sp, [cs:tern_real_sp]
         pushf
-        pop     word [cs:tern_gate_registers + RR_FLAGS]
-        mov     [cs:tern_gate_registers + RR_EBX], ebx
-        mov     [cs:tern_gate_registers + RR_ECX], ecx
-        mov     [cs:tern_gate_registers + RR_EDX], edx
-        mov     [cs:tern_gate_registers + RR_ESI], esi
-        mov     [cs:tern_gate_registers + RR_EDI], edi
-        mov     [cs:tern_gate_registers + RR_EBP], ebp
-        mov     [cs:tern_gate_registers + RR_DS], ds
-        mov     [cs:tern_gate_registers + RR_ES], es
+        pop     word [fs:bx + RR_FLAGS]
+        mov     eax, [cs:returned_ebx]
+        mov     [fs:bx + RR_EBX], eax
+        mov     [fs:bx + RR_ECX], ecx
+        mov     [fs:bx + RR_EDX], edx
+        mov     [fs:bx + RR_ESI], esi
+        mov     [fs:bx + RR_EDI], edi
+        mov     [fs:bx + RR_EBP], ebp
+        mov     [fs:bx + RR_DS], ds
+        mov     [fs:bx + RR_ES], es
         jmp     word [cs:way_back]
 
 real_to_protected_mode:

@@ -6,8 +6,6 @@
 
 void Dos_End_Program(int status) { End_In_Mode(status); }
 
-bool Dos_Interrupted() { return tern_interrupted != 0; }
-
 void Dos_End_Interrupted() {
     Release_Machine();
     Dos_End_Program(0);

@@ -27,14 +27,13 @@ inline size_t Command_Tail_Length(const unsigned char* tail) {
 // back, and the status is 0, as where DOS ends a program on Ctrl-C.
 [[noreturn]] void Dos_End_Interrupted();
 
-// Whether Ctrl-C stopped the last DOS call (asm/interrupts.asm).
-bool Dos_Interrupted();
-
-// Runs INT 21h with Registers (see Call_Registers); true unless DOS set
-// the carry flag.  Ctrl-C during the call ends the program.
-inline bool Dos_Call(Real_Registers& registers) {
+// Runs INT 21h with Registers (see Call_Registers), which lie below 1 MiB
+// (see Real_Mode_Interrupt); true unless DOS set the carry flag.  Ctrl-C
+// during the call (asm/interrupts.asm notes it) ends the program.  In
+// line: every prompt makes one.
+__attribute__((always_inline)) inline bool Dos_Call(Real_Registers& registers) {
     Real_Mode_Interrupt(0x21, registers);
-    if (Dos_Interrupted()) Dos_End_Interrupted();
+    if (tern_interrupted != 0) Dos_End_Interrupted();
     return (registers.flags & Carry_Flag) == 0;
 }
 

@@ -55,7 +55,7 @@ extern uint16_t tern_load_segment;       // tern_load_segment
 extern uint16_t tern_psp_segment;        // tern_psp_segment
 extern uint32_t tern_load_linear;        // tern_load_linear
 extern char tern_transfer_buffer[];      // tern_transfer_buffer
-extern Real_Registers tern_gate_registers;  // tern_gate_registers
+extern uint32_t tern_gate_block;         // tern_gate_block
 extern uint8_t tern_gate_number;         // tern_gate_number
 extern uint8_t tern_gate_kind;           // tern_gate_kind
 void tern_raw_gate_enter();              // tern_raw_gate_enter

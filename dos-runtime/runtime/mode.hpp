@@ -46,6 +46,8 @@ const char* Mode_Name();
 //
 // INT Number, or a call of the real-mode far routine at Target (segment
 // in the high word, offset in the low), with Registers, which it updates.
+// Registers lie below 1 MiB, where the gate reaches them: on the stack or
+// in the program's data.
 void Real_Mode_Interrupt(uint8_t number, Real_Registers& registers);
 void Real_Mode_Far_Call(uint32_t target, Real_Registers& registers);
 

@@ -1,5 +1,5 @@
-// The C++ side of the real-mode gate: the registers go through one block
-// that the nasm gate loads and stores.
+// The C++ side of the real-mode gate: the nasm gate loads and stores the
+// caller's register block where it lies.
 #include "real_mode.hpp"
 
 #include "layout.hpp"
@@ -9,13 +9,16 @@ namespace {
 // The mode's entry of the gate (asm/gate.asm), which its begin names.
 void (*gate_entry)() = nullptr;
 
-// Hands Registers to the gate, runs Kind in real mode, takes them back.
-void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
-    tern_gate_registers = registers;
+// Runs Kind in real mode with Registers, which the gate reads and writes
+// in place by their real-mode address (offset in the low word): they lie
+// below 1 MiB, on the stack or in the program's data, so they need no
+// copy into a block of the gate's own.
+__attribute__((always_inline)) inline void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
+    uint32_t linear = To_Linear(&registers);
+    tern_gate_block = (linear >> 4) << 16 | (linear & 15);
     tern_gate_number = number;
     tern_gate_kind = kind;
     gate_entry();
-    registers = tern_gate_registers;
 }
 
 }  // namespace
@@ -56,8 +59,4 @@ size_t Transfer_Size() { return Transfer_Block_Size; }
 
 void* From_Linear(uint32_t address) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(address - tern_load_linear));
-}
-
-uint32_t To_Linear(const void* pointer) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)) + tern_load_linear;
 }

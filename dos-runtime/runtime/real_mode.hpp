@@ -16,6 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "layout.hpp"
 #include "registers.hpp"
 
 // The gate's entry of the raw modes, or of the VCPI client, from now on:
@@ -26,7 +27,9 @@ void Vcpi_Gate_Begin();
 // INT Number, or a call of the real-mode far routine at Target (segment
 // in the high word, offset in the low), with Registers, which it updates,
 // through the gate: the way of every mode but DPMI (mode.hpp has the way
-// of the chosen mode).
+// of the chosen mode).  Registers must lie below 1 MiB, where the gate
+// reaches them in real mode: on the stack or in the program's data, never
+// on the heap.
 void Gate_Real_Interrupt(uint8_t number, Real_Registers& registers);
 void Gate_Real_Far_Call(uint32_t target, Real_Registers& registers);
 
@@ -47,8 +50,11 @@ size_t Transfer_Size();
 // flat selectors wrap round at 4 GiB).
 void* From_Linear(uint32_t address);
 
-// The linear address of Pointer.
-uint32_t To_Linear(const void* pointer);
+// The linear address of Pointer.  In line: every DOS call that passes a
+// buffer asks it.
+inline uint32_t To_Linear(const void* pointer) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)) + tern_load_linear;
+}
 
 // The first byte of real-mode segment Segment.
 inline void* From_Segment(uint16_t segment) {

@@ -122,7 +122,9 @@ void Real_Mode_Interrupt(uint8_t number, Real_Registers& r) {
 }
 
 // No Ctrl-C on the host.
-bool Dos_Interrupted() { return false; }
+extern "C" {
+volatile uint8_t tern_interrupted = 0;
+}
 void Dos_End_Interrupted() { std::abort(); }
 
 char* Transfer_Buffer() { return transfer; }

@@ -104,9 +104,11 @@ TEST(Failing_Line_End, IsADeviceError) {
 
 // Memory that runs out at the Nth allocation of argument mode, for every
 // N: the commands before it ran, none after, nothing is left allocated.
+// The last command is too long for the stack and has a block of its own.
 TEST_F(Shell_Run, MemoryRunningOutInArgumentModeIsTheStorageError) {
-    const std::vector<std::string> words = {"echo a;", "echo", "b;echo c;", "x"};
-    const std::vector<std::string> all = {"echo a", " echo b", "echo c"};
+    const std::string long_command = "echo " + std::string(300, 'd');
+    const std::vector<std::string> words = {"echo a;", "echo", "b;echo c;", long_command + ";", "x"};
+    const std::vector<std::string> all = {"echo a", " echo b", "echo c", " " + long_command};
     Input_File in(Input_File::Kind::Regular, "");
     Scripted_Output out(0, false);
     for (size_t nth = 1;; ++nth) {

@@ -7,7 +7,8 @@ add_executable(unit_tests
     unit/parse_command_line_test.cpp
     unit/arguments_test.cpp
     unit/error_names_test.cpp
-    unit/fault_report_test.cpp)
+    unit/fault_report_test.cpp
+    unit/write_pieces_test.cpp)
 target_link_libraries(unit_tests PRIVATE tern_test_support GTest::gtest_main)
 if(WIN32)
   target_link_options(unit_tests PRIVATE -static)
