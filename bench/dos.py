@@ -156,7 +156,7 @@ def qemu_kit():
     return None
 
 
-def on_each(items, work, at_once=4):
+def on_each(items, work, at_once):
     """Work(item) for every item, At_Once of them at a time, one thread
     each: answers the results in the items' order."""
     results = [None] * len(items)

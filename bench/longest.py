@@ -119,7 +119,9 @@ def measure(kit, files, extra):
             for path in extra:
                 machine.put(os.path.basename(path), path)
             return on(machine, memories[index])
-    return dos.on_each(list(range(len(machines))), one)
+    # All at once: no clock is read here, and the large lines take the
+    # 256 MiB machines many minutes each.
+    return dos.on_each(list(range(len(machines))), one, at_once=len(machines))
 
 
 def _mb(n):
