@@ -1,36 +1,18 @@
-// memchr's search, apart from the C library's name so that the host's unit
-// tests can run it beside the host's own memchr.
+// memchr's search and text mode's, apart from the C library's names so
+// that the host's unit tests can run them beside plain loops.
 #ifndef TERN_DOS_BYTE_SEARCH_HPP
 #define TERN_DOS_BYTE_SEARCH_HPP
 
 #include <stddef.h>
 #include <stdint.h>
 
-typedef uint32_t __attribute__((may_alias)) Search_Word;
+// The searches go where the emulators that run the DOS build charge least:
+// a repeated string instruction counts as one instruction per byte there,
+// as it takes no set-up, where a test of a whole word costs several (a
+// real processor from the 486 on runs the word tests faster).
 
-// Bytes of a word that equal zero: each such byte's top bit is set in the
-// answer (and possibly that of a 0x01 byte above a zero one, which the
-// callers' byte-by-byte look sorts out); non-zero exactly when one is zero.
-inline uint32_t Zero_Bytes(uint32_t x) { return (x - 0x01010101u) & ~x & 0x80808080u; }
-
-// The place of the first (lowest) byte that Zero_Bytes flags, which is a
-// true zero: a false flag only ever lies above one.
-inline size_t First_Byte(uint32_t flags) { return static_cast<size_t>(__builtin_ctz(flags)) / 8; }
-
-// Likewise non-zero exactly when a byte of the word is below 0x20.
-inline uint32_t Control_Bytes(uint32_t x) { return (x - 0x20202020u) & ~x & 0x80808080u; }
-
-// The searches go eight bytes at a time once the address is aligned, two
-// aligned words per step, and look at the bytes one by one only where a
-// step shows a candidate; aligned reads never cross into a page or segment
-// end that the Length does not reach, and no byte after the Length is read.
-
-// The bytes a search looks at one by one before it goes a word at a time:
-// a short line's end lies within them, and there `repne scasb`, one step a
-// byte with no set-up, is cheaper than the words' alignment and tests.
-const size_t Byte_Scan_Length = 64;
-
-// The first of the Count bytes at Data that equals Byte, or null.
+// The first of the Count bytes at Data that equals Byte, or null: one
+// `repne scasb`, a step a byte.
 __attribute__((always_inline)) inline const unsigned char* Scan_Bytes(const unsigned char* data,
                                                                       unsigned char byte,
                                                                       size_t count) {
@@ -50,51 +32,69 @@ __attribute__((always_inline)) inline const unsigned char* Scan_Bytes(const unsi
 }
 
 // The first of the Length bytes at Data that equals Value (as an unsigned
-// char), or null.  The word XOR the byte repeated has a zero byte exactly
-// where the byte occurs.
+// char), or null.
 __attribute__((always_inline)) inline const unsigned char* Find_Byte(const void* data, int value,
                                                                      size_t length) {
-    const auto* at = static_cast<const unsigned char*>(data);
-    const auto byte = static_cast<unsigned char>(value);
-    if (length <= Byte_Scan_Length) return Scan_Bytes(at, byte, length);
-    if (const unsigned char* found = Scan_Bytes(at, byte, Byte_Scan_Length)) return found;
-    at += Byte_Scan_Length;
-    const unsigned char* end = static_cast<const unsigned char*>(data) + length;
-    for (; at != end && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at)
-        if (*at == byte) return at;
-    const uint32_t repeated = byte * 0x01010101u;
-    for (size_t steps = static_cast<size_t>(end - at) / 8; steps != 0; --steps, at += 8) {
-        const auto* words = reinterpret_cast<const Search_Word*>(at);
-        uint32_t low = Zero_Bytes(words[0] ^ repeated), high = Zero_Bytes(words[1] ^ repeated);
-        if ((low | high) == 0) continue;
-        return low != 0 ? at + First_Byte(low) : at + 4 + First_Byte(high);
-    }
-    return Scan_Bytes(at, byte, static_cast<size_t>(end - at));
+    return Scan_Bytes(static_cast<const unsigned char*>(data), static_cast<unsigned char>(value),
+                      length);
 }
 
+typedef uint32_t __attribute__((may_alias)) Search_Word;
+
+// The top bit of each byte of the answer is set where that byte of X is
+// not a control character (below 0x20): the complement of the classic
+// test (x - 0x20202020) & ~x, which is exact for the word as a whole, as
+// ~(x - 0x20202020) is 0x1f1f1f1f - x.  So the words of a step are tested
+// together, one AND each: all top bits set when none holds a control
+// character.
+inline uint32_t Plain_Bytes(uint32_t x) { return (0x1f1f1f1fu - x) | x; }
+
+// The bytes that Find_Control tests at once, and how far it scans byte by
+// byte at its start and from a step that holds a control character.
+const size_t Control_Step = 32;
+const size_t Control_Window = 256;
+static_assert(Control_Step == 8 * sizeof(Search_Word), "a step is the eight words tested");
+static_assert(Control_Window % sizeof(Search_Word) == 0, "a window keeps the steps aligned");
+
 // The first of the Length bytes at Data that equals First or Second, both
-// control characters (below 0x20), or null.  A step without any control
-// character, as most steps of text are, costs one test; one with another
-// control character (a line feed, as a rule) one more.
-inline const unsigned char* Find_Control(const void* data, unsigned char first,
-                                         unsigned char second, size_t length) {
+// control characters (below 0x20), or null.  The first Control_Window
+// bytes or so, where the next carriage return lies in text of CR LF line
+// ends, are scanned for each of the two in turn, up to a word boundary.
+// Beyond, text without any control character, as a long line is, goes
+// Control_Step bytes a step, the aligned words tested together (reads
+// never cross into a page or segment end that the Length does not reach);
+// from a step that holds one (a line feed, as a rule) the next
+// Control_Window bytes are scanned again, which in text of short lines
+// costs less than testing the steps closely.  No byte after the Length is
+// read.
+__attribute__((always_inline)) inline const unsigned char* Find_Control(const void* data,
+                                                                        unsigned char first,
+                                                                        unsigned char second,
+                                                                        size_t length) {
     const auto* at = static_cast<const unsigned char*>(data);
     const unsigned char* end = at + length;
-    for (; at != end && (reinterpret_cast<uintptr_t>(at) & 3) != 0; ++at)
-        if (*at == first || *at == second) return at;
-    const uint32_t firsts = first * 0x01010101u, seconds = second * 0x01010101u;
-    for (size_t steps = static_cast<size_t>(end - at) / 8; steps != 0; --steps, at += 8) {
-        const auto* words = reinterpret_cast<const Search_Word*>(at);
-        if ((Control_Bytes(words[0]) | Control_Bytes(words[1])) == 0) continue;
-        if ((Zero_Bytes(words[0] ^ firsts) | Zero_Bytes(words[0] ^ seconds) |
-             Zero_Bytes(words[1] ^ firsts) | Zero_Bytes(words[1] ^ seconds)) == 0)
-            continue;
-        for (size_t i = 0; i < 8; ++i)
-            if (at[i] == first || at[i] == second) return at + i;
+    size_t window = Control_Window - (reinterpret_cast<uintptr_t>(at) & 3);
+    for (;;) {
+        size_t left = static_cast<size_t>(end - at);
+        if (left == 0) return nullptr;
+        if (window > left) window = left;
+        const unsigned char* found = Scan_Bytes(at, first, window);
+        if (const unsigned char* other =
+                Scan_Bytes(at, second, found == nullptr ? window : static_cast<size_t>(found - at)))
+            return other;
+        if (found != nullptr) return found;
+        at += window;
+        for (size_t steps = static_cast<size_t>(end - at) / Control_Step; steps != 0;
+             --steps, at += Control_Step) {
+            const auto* words = reinterpret_cast<const Search_Word*>(at);
+            uint32_t plain = Plain_Bytes(words[0]) & Plain_Bytes(words[1]) &
+                             Plain_Bytes(words[2]) & Plain_Bytes(words[3]) &
+                             Plain_Bytes(words[4]) & Plain_Bytes(words[5]) &
+                             Plain_Bytes(words[6]) & Plain_Bytes(words[7]);
+            if ((~plain & 0x80808080u) != 0) break;
+        }
+        window = Control_Window;
     }
-    for (; at != end; ++at)
-        if (*at == first || *at == second) return at;
-    return nullptr;
 }
 
 #endif

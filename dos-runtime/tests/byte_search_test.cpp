@@ -1,5 +1,5 @@
-// memchr's search against a plain byte loop, at every alignment and length
-// near the word size and past the bytes it scans one by one, with the data
+// memchr's and text mode's searches against a plain byte loop, at every
+// alignment and at lengths around the steps they take, with the data
 // ending at an unreadable page so that a read past the end faults.
 #include "byte_search.hpp"
 
@@ -34,13 +34,20 @@ const unsigned char* Plain_Search(const unsigned char* data, unsigned char byte,
     return nullptr;
 }
 
+// The first of the Length bytes at Data that equals One or Other.
+const unsigned char* Plain_Control(const unsigned char* data, unsigned char one,
+                                   unsigned char other, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (data[i] == one || data[i] == other) return data + i;
+    return nullptr;
+}
+
 TEST(Find_Byte, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) {
     Guarded_Bytes guard;
     // Bytes that trip a careless word test: the byte's neighbours in value,
     // 0x80 and 0xff, and zero.
     const unsigned char fill[] = {0x00, 0x01, 0x7f, 0x80, 0x81, 0xfe, 0xff, 'a', 'b'};
-    // Past the bytes looked at one by one, into the words and the tail.
-    for (size_t length = 0; length <= Byte_Scan_Length + 24; ++length)
+    for (size_t length = 0; length <= 72; ++length)
         for (size_t tail_gap = 0; tail_gap < 4; ++tail_gap) {
             unsigned char* data = guard.End() - tail_gap - length;
             for (unsigned char wanted : fill)
@@ -79,12 +86,42 @@ TEST(Find_Control, AgreesWithAPlainLoopAtEveryAlignmentAndNeverReadsPastTheEnd) 
                     for (size_t i = 0; i < length; ++i) data[i] = fill[(i * 5 + length) % sizeof fill];
                     if (at < length) data[at] = one;
                     if (second < length) data[second] = other;
-                    const unsigned char* plain = Plain_Search(data, one, length);
-                    const unsigned char* also = Plain_Search(data, other, length);
-                    if (plain == nullptr || (also != nullptr && also < plain)) plain = also;
-                    ASSERT_EQ(Find_Control(data, one, other, length), plain)
+                    ASSERT_EQ(Find_Control(data, one, other, length),
+                              Plain_Control(data, one, other, length))
                         << "length " << length << ", at " << at << " and " << second;
                 }
+        }
+}
+
+// Longer text, where the search passes whole steps: bytes that trip a
+// careless word test but are no control characters, and maybe one other
+// control character (a line feed) before, in or after the window that it
+// starts; each of the pair at every place, with the other beside it,
+// before it or absent.
+TEST(Find_Control, PassesStepsWithoutControlCharactersAndScansFromThoseWithOne) {
+    Guarded_Bytes guard;
+    const unsigned char fill[] = {0x20, 0x21, 0x7f, 0x80, 0x9f, 0xa0, 0xff, 'a'};
+    const unsigned char one = '\r', other = 0x1a;
+    const size_t none = static_cast<size_t>(-1);
+    const size_t decoys[] = {none, 0, 5, Control_Step - 1, Control_Step, Control_Window + 3,
+                             Control_Window + Control_Step + 1};
+    for (size_t length : {Control_Window + 2 * Control_Step, Control_Window + 2 * Control_Step + 7,
+                          2 * Control_Window + Control_Step + 1})
+        for (size_t tail_gap = 0; tail_gap < 4; ++tail_gap) {
+            unsigned char* data = guard.End() - tail_gap - length;
+            for (size_t decoy : decoys)
+                for (size_t at = 0; at <= length; ++at)
+                    for (size_t second : {none, at + 1, at - 1, length - 1}) {
+                        for (size_t i = 0; i < length; ++i)
+                            data[i] = fill[(i * 3 + length) % sizeof fill];
+                        if (decoy < length) data[decoy] = '\n';
+                        if (second < length) data[second] = other;
+                        if (at < length) data[at] = one;
+                        ASSERT_EQ(Find_Control(data, one, other, length),
+                                  Plain_Control(data, one, other, length))
+                            << "length " << length << ", gap " << tail_gap << ", line feed at "
+                            << decoy << ", at " << at << " and " << second;
+                    }
         }
 }
 
