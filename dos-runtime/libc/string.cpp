@@ -1,9 +1,8 @@
 // The memory primitives.  Built with loop-to-call conversion off, so that
 // the compiler cannot turn these loops back into calls of themselves; the
-// two that move most bytes and the searches use the string instructions.
+// two that move most bytes and strlen use the string instructions (memchr
+// is in line, in string.h).
 #include <string.h>
-
-#include "byte_search.hpp"
 
 // Whole words first: a quarter of the steps.
 void* memcpy(void* target, const void* source, size_t length) {
@@ -36,10 +35,6 @@ int memcmp(const void* a, const void* b, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
     return 0;
-}
-
-void* memchr(const void* data, int value, size_t length) {
-    return const_cast<unsigned char*>(Find_Byte(data, value, length));
 }
 
 // One `repne scasb` for the terminator, counting down from the largest
