@@ -54,6 +54,19 @@ QEMU_CONFIGS = ("plain", "xms", "vcpi", "dpmi", "vcpi-dpmi")
 QEMU_WRAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "qemu-icount")
 INSTRUCTIONS_PER_SECOND = 1e9  # -icount shift=0: one emulated nanosecond each
 ALL_CPUS = os.sched_getaffinity(0)  # before the benchmark pins itself
+# Where the machines run: their figures do not depend on the host's pace,
+# so anywhere but the CPU that the timed rows are pinned to (spare_cpu).
+machine_cpus = ALL_CPUS
+
+
+def spare_cpu(cpu):
+    """Keeps the machines off Cpu, where the benchmark times its rows."""
+    global machine_cpus
+    machine_cpus = (ALL_CPUS - {cpu}) or ALL_CPUS
+
+
+def _on_machine_cpus():
+    os.sched_setaffinity(0, machine_cpus)
 
 
 class Machine:
@@ -112,7 +125,7 @@ class Machine:
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["dosbox", "-conf", os.path.join(self.folder, "DOSBOX.CNF")],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
-                       timeout=3600, check=False)
+                       timeout=3600, check=False, preexec_fn=_on_machine_cpus)
 
 
 class Qemu_Machine(Machine):
@@ -136,12 +149,9 @@ class Qemu_Machine(Machine):
         command = [sys.executable, os.path.join(self.kit, "run"), "--config", self.name,
                    "--folder", self.folder, "--batch", "RUN.BAT", "--memory", str(self.memory),
                    "--timeout", "3600"] + (["--disk-mb", str(disk_mb)] if disk_mb else [])
-        # The counts do not depend on the host's pace, so the machines need
-        # not share the one CPU the benchmark is pinned to.
         env = dict(os.environ, QEMU=QEMU_WRAPPER) if self.counting else None
-        done = subprocess.run(command, env=env,
-                              capture_output=True, check=False,
-                              preexec_fn=lambda: os.sched_setaffinity(0, ALL_CPUS))
+        done = subprocess.run(command, env=env, capture_output=True, check=False,
+                              preexec_fn=_on_machine_cpus)
         if done.returncode != 0:
             raise SystemExit(f"the {self.name} machine failed: {done.stderr.decode('latin-1')}")
 

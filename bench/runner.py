@@ -21,6 +21,7 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check  # noqa: E402
@@ -226,6 +227,28 @@ def run_longest(build):
     return longest.table(found)
 
 
+class Beside:
+    """Work(*Arguments) in a thread of its own; Result waits for it and
+    answers what it answered, or raises what it raised."""
+
+    def __init__(self, work, *arguments):
+        self.answer, self.failure = None, None
+
+        def run():
+            try:
+                self.answer = work(*arguments)
+            except BaseException as failure:  # noqa: B902 - raised again in result
+                self.failure = failure
+        self.thread = threading.Thread(target=run, daemon=True)
+        self.thread.start()
+
+    def result(self):
+        self.thread.join()
+        if self.failure is not None:
+            raise self.failure
+        return self.answer
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--top", required=True)
@@ -241,6 +264,7 @@ def main():
     parser.add_argument("--picture", default="lines.png")
     options = parser.parse_args()
     cpu = machine.pin(options.cpu)
+    dos.spare_cpu(cpu)
     print(f"pinned to CPU {cpu}", file=sys.stderr)
     known = linux_programs(options.linux)
     spawner = os.path.join(options.linux, "bench", "bench_spawn")
@@ -251,6 +275,11 @@ def main():
     described = machine.describe(options.top, known["tern"].argv[0], cpu)
     check.same_output_as_tern(known)
     pick = lambda loads: [w for w in loads if options.only in w.name]
+    # The longest line reads no clock and keeps ten machines busy for many
+    # minutes: it runs beside the rest, off the CPU of the timed rows.
+    longest_table = None
+    if options.dos and not options.quick and options.only in LONGEST_NAME:
+        longest_table = Beside(run_longest, options.dos)
     rows = []
     with tempfile.TemporaryDirectory(prefix="tern-bench-") as folder:
         rows += run_linux(pick(linux_workloads(options.quick)), known, spawner, folder,
@@ -262,8 +291,8 @@ def main():
         if options.dos and pick(dos_workloads(options.quick)):
             rows += run_dos(pick(dos_workloads(options.quick)), options.dos, folder)
     sections = []
-    if options.dos and not options.quick and options.only in LONGEST_NAME:
-        sections.append((LONGEST_NAME.replace("dos, t", "DOS: t"), run_longest(options.dos),
+    if longest_table:
+        sections.append((LONGEST_NAME.replace("dos, t", "DOS: t"), longest_table.result(),
                          longest.__doc__))
     text = report.render(rows, described, options.quick, sections)
     print(text)
