@@ -20,7 +20,10 @@ void Hand_Over_Input(FILE* stream) {
     if (stream != nullptr && stream == shared) fflush(stream);
 }
 
-// The runtime's position is the stream's own: nothing lags behind.
+// The runtime's position is the stream's own: nothing lags behind.  Run
+// before every prompt, and using no stack, it skips the split stack's
+// check (as the reader's look and take do: stream_io-dos.cpp).
+[[gnu::no_split_stack]] void Catch_Up_Input(FILE* stream);
 void Catch_Up_Input(FILE*) {}
 
 // A file on DOS can always be set back.

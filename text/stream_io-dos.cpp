@@ -5,6 +5,16 @@
 
 #include <stdio_ext.h>
 
+// These run for every line and use no stack but their return address and
+// a register or two, so they skip the split stack's check: the runtime
+// keeps room for such leaves below the limit (STACK_LEAF_ROOM), and the
+// dos_leaf_stack test holds every unchecked function to it.  (The
+// attribute must come before the definition.)
+[[gnu::no_split_stack]] const char* Buffered(FILE* stream, size_t& length);
+[[gnu::no_split_stack]] void Take(FILE* stream, size_t count);
+[[gnu::no_split_stack]] size_t Write_Text(FILE* stream, int descriptor, bool unbuffered,
+                                          const char* text, size_t length);
+
 const char* Buffered(FILE* stream, size_t& length) { return __fpeekbuf(stream, &length); }
 
 void Take(FILE* stream, size_t count) { __fskipbuf(stream, count); }

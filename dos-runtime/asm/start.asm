@@ -188,7 +188,7 @@ build_tables:
         add     ax, [tern_load_segment]
         mov     [tern_real_ss], ax
         mov     word [tern_real_sp], REAL_STACK_SIZE
-        mov     dword [tern_stack_limit], tern_stack_bottom + 256
+        mov     dword [tern_stack_limit], tern_stack_bottom + 256 + STACK_LEAF_ROOM
         ret
 
 ; One interrupt gate per exception vector, each to its entry in faults.asm.

@@ -30,6 +30,14 @@ add_test(NAME dos_calls
         --nm ${CMAKE_NM} $<TARGET_OBJECTS:tern_dos_runtime>
     COMMAND_EXPAND_LISTS)
 
+# Every function built for the split stack that skips its check is a leaf
+# that fits the room kept below the stack's limit.
+add_test(NAME dos_leaf_stack
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_leaf_stack.py
+        --objdump ${CMAKE_OBJDUMP} --layout ${CMAKE_CURRENT_SOURCE_DIR}/asm/layout.inc
+        $<TARGET_OBJECTS:tern_core> $<TARGET_OBJECTS:tern_dos_runtime>
+    COMMAND_EXPAND_LISTS)
+
 # MACHINE, the mode the runtime must choose there, and what a resident
 # DPMI host keeps in its pool (run_dos.py says why).
 set(tern_dos_machines
