@@ -3,7 +3,8 @@
 # cases, and the fault cases) under DOSBox and on each QEMU machine of the
 # DOS test kit, one start of the machine each; the refusal where no 32-bit
 # program can run; the agreement of the nasm and C++ layouts; no code that
-# nothing calls in the programs.
+# nothing calls in the programs; the stack that the functions skipping the
+# stack's check may use.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(tern_dos_runner ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/e2e/run_dos.py)
 set(tern_dos_set --testrun $<TARGET_FILE:testrun>
@@ -37,6 +38,10 @@ add_test(NAME dos_leaf_stack
         --objdump ${CMAKE_OBJDUMP} --layout ${CMAKE_CURRENT_SOURCE_DIR}/asm/layout.inc
         $<TARGET_OBJECTS:tern_core> $<TARGET_OBJECTS:tern_dos_runtime>
     COMMAND_EXPAND_LISTS)
+add_test(NAME dos_leaf_stack-check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_leaf_stack_test.py
+        --cxx ${CMAKE_CXX_COMPILER} --objdump ${CMAKE_OBJDUMP}
+        --layout ${CMAKE_CURRENT_SOURCE_DIR}/asm/layout.inc)
 
 # MACHINE, the mode the runtime must choose there, and what a resident
 # DPMI host keeps in its pool (run_dos.py says why).
