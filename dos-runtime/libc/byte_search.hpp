@@ -6,37 +6,19 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "../include/scan_bytes.h"
+
 // The searches go where the emulators that run the DOS build charge least:
 // a repeated string instruction counts as one instruction per byte there,
 // as it takes no set-up, where a test of a whole word costs several (a
 // real processor from the 486 on runs the word tests faster).
 
-// The first of the Count bytes at Data that equals Byte, or null: one
-// `repne scasb`, a step a byte.
-__attribute__((always_inline)) inline const unsigned char* Scan_Bytes(const unsigned char* data,
-                                                                      unsigned char byte,
-                                                                      size_t count) {
-#if defined(__i386__) || defined(__x86_64__)
-    if (count == 0) return nullptr;
-    bool found;
-    asm("repne scasb"
-        : "+D"(data), "+c"(count), "=@ccz"(found)
-        : "a"(byte)
-        : "memory");
-    return found ? data - 1 : nullptr;
-#else
-    for (const unsigned char* end = data + count; data != end; ++data)
-        if (*data == byte) return data;
-    return nullptr;
-#endif
-}
-
 // The first of the Length bytes at Data that equals Value (as an unsigned
 // char), or null.
 __attribute__((always_inline)) inline const unsigned char* Find_Byte(const void* data, int value,
                                                                      size_t length) {
-    return Scan_Bytes(static_cast<const unsigned char*>(data), static_cast<unsigned char>(value),
-                      length);
+    return tern_scan_bytes(static_cast<const unsigned char*>(data),
+                           static_cast<unsigned char>(value), length);
 }
 
 typedef uint32_t __attribute__((may_alias)) Search_Word;
@@ -78,9 +60,9 @@ __attribute__((always_inline)) inline const unsigned char* Find_Control(const vo
         size_t left = static_cast<size_t>(end - at);
         if (left == 0) return nullptr;
         if (window > left) window = left;
-        const unsigned char* found = Scan_Bytes(at, first, window);
-        if (const unsigned char* other =
-                Scan_Bytes(at, second, found == nullptr ? window : static_cast<size_t>(found - at)))
+        const unsigned char* found = tern_scan_bytes(at, first, window);
+        size_t before = found == nullptr ? window : static_cast<size_t>(found - at);
+        if (const unsigned char* other = tern_scan_bytes(at, second, before))
             return other;
         if (found != nullptr) return found;
         at += window;
