@@ -188,6 +188,15 @@ DOS_FILES = ("TERN.EXE", "TESTRUN.EXE", "LIMIT.COM", "CLOCK.COM", "TRUE.COM", "D
 LONGEST_NAME = "dos, the longest line"
 
 
+def _under_dosbox(load):
+    """Load with its goal under DOSBox."""
+    if load.dosbox_goal is None:
+        return load
+    named = copy.copy(load)
+    named.goal = load.dosbox_goal
+    return named
+
+
 def run_dos(loads, build, folder):
     """DOSBox's rows, then each QEMU machine's rows, the machines at once."""
     files = [_dos_file(build, n) for n in DOS_FILES]
@@ -199,7 +208,7 @@ def run_dos(loads, build, folder):
         count = dos.check(box, [(l.name, p) for l, p in inputs if "limit" in l.programs] + small)
         print(f"check: the DOS limit wrote what tern wrote on {count} inputs", file=sys.stderr)
         print("  dos workloads under DOSBox ...", file=sys.stderr, flush=True)
-        rows = [report.Row(load, r, {}, "", emulated=box)
+        rows = [report.Row(_under_dosbox(load), r, {}, "", emulated=box)
                 for (load, _), r in zip(inputs, dos.measure(box, inputs, bare))]
     kit = dos.qemu_kit()
     if kit is None:

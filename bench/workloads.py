@@ -33,7 +33,8 @@ class Workload:
     each measured by what the pipe adds to their run from the file.  Batch:
     the writer of the batch file that does the same work, for the program
     "batch" (None: not run); Batch_Lines: how many of the Lines it holds,
-    its net time then taken at that pace for all of them."""
+    its net time then taken at that pace for all of them.  Dosbox_Goal: a
+    DOS row's goal under DOSBox where it differs (None: the same)."""
 
     def __init__(self, name, write, programs, rounds, goal, system="linux", feeder="file",
                  lines=0, bytes_=0, line=0, caps=None, net=False, note="", unit="line",
@@ -47,6 +48,7 @@ class Workload:
         self.extra_over_file = False
         self.batch = None
         self.batch_lines = lines
+        self.dosbox_goal = None
 
     def per_unit(self):
         """("line", count) or ("byte", count): what the work is counted in."""
@@ -248,6 +250,9 @@ def dos_workloads(quick):
     rem = _rem_lines(_short(200000, 3, 2.0, system="dos", programs=pair, net=True,
                             count_name="200,000"), count=20000)
     rem.caps = {BATCH: 1}
+    # DOSBox costs DOS itself next to nothing, so there tern's own work per
+    # line is nearly all of the row, and the limit's is almost none.
+    rem.dosbox_goal = 3.0
     return [_long(3000000, 3, 0, goal=2.0, system="dos", programs=pair, net=True),
             rem,
             _commands("dos", 1000, 3)]
