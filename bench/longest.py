@@ -144,12 +144,12 @@ def table(found):
         if f.memory in GOALS:
             goal = GOALS[f.memory]
             verdict.append(f"≥ {goal:,} " + ("met" if longest and longest >= goal else "**missed**"))
+        # What the line holds beyond its length is shown, not judged: the
+        # line's last step takes what is left, so the longest line is the
+        # goal.  As many digits as tell it from 1.5.
         shown = "-"
         if worst:
-            # As many digits as the verdict needs, as in the main table.
-            ratio, _, judged = report.ratio_cells((worst[1],) * 3, 1.5)
-            shown = f"{ratio} (at {worst[0]})"
-            verdict.append("≤ 1.5n " + judged)
+            shown = f"{report.ratio_cells((worst[1],) * 3, 1.5)[0]} (at {worst[0]})"
         lines.append(f"| {f.machine} | {f.memory} MiB | {_count(longest)} ({_mb(longest)}) | "
                      f"{_count(f.first_failure())} | {_mb(held)} | {shown} | "
                      + "; ".join(verdict) + " |")

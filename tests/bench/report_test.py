@@ -95,12 +95,12 @@ def main():
     for problem in merge_problems():
         failed += 1
         print(f"FAIL merging rows measured again: {problem}")
-    # A line that held a hair over 1.5n once read "1.50 ... missed by 0 %".
+    # A line that held a hair over 1.5n once read "1.50"; held / n is shown,
+    # not judged, as the longest line is the goal.
     for held_per_n in (1.5003, 1.4999, 1.58):
         shown, verdict = longest_row(held_per_n)
         ratio = float(shown.split()[0])
-        missed = MISSED.search(verdict)
-        if (ratio <= 1.5) != (missed is None) or (missed and float(missed.group(1)) == 0):
+        if (ratio <= 1.5) != (held_per_n <= 1.5) or verdict != "≥ 240,000,000 **missed**":
             failed += 1
             print(f"FAIL longest line, held {held_per_n} n: {shown}, {verdict}")
     for spread, goal, wanted in ROWS:
