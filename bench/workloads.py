@@ -170,30 +170,31 @@ def linux_workloads(quick):
     """The Linux rows; with Quick, tiny inputs and one or two rounds."""
     if quick:
         return [
-            Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 3, 1.05),
-            _long(4096, 2, 2),
-            _long(65536, 1, 1),
-            _short(1000, 2, 1.10),
+            Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 3, 1.03),
+            _long(4096, 2, 2, goal=1.03),
+            _long(65536, 1, 1, goal=1.03),
+            _short(1000, 2, 1.03),
             _long(65536, 1, 1, goal=1.20, feeder="pipe"),
-            _short(1000, 1, 1.20, feeder="pipe"),
+            _short(1000, 1, 1.03, feeder="pipe"),
             _short(1000, 1, 1.20, feeder="socket", programs=("tern", "limit")),
             _short(1000, 1, 1.20, feeder="tcp", programs=("tern", "limit")),
-            Workload("linux, dispatch (10 x true;)", commands_in_one_line(10), OURS, 1, 1.02,
+            Workload("linux, dispatch (10 x true;)", commands_in_one_line(10), OURS, 1, 1.01,
                      lines=10, unit="command"),
         ]
     return [
-        Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 301, 1.05),
-        _long(MIB, 41, 21),
-        _long(16 * MIB, 15, 3),
-        _long(128 * MIB, 7, 0),
-        _short(1000000, 15, 1.10, count_name="10^6"),
+        Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 301, 1.03),
+        _long(MIB, 41, 21, goal=1.03),
+        _long(16 * MIB, 15, 3, goal=1.02),
+        _long(128 * MIB, 7, 0, goal=1.02),
+        _short(1000000, 15, 1.03, count_name="10^6"),
         _long(16 * MIB, 15, 0, goal=1.20, feeder="pipe"),
-        _short(1000000, 15, 1.20, feeder="pipe", count_name="10^6"),
-        # A socket is looked into as a pipe is, and held to the same goal.
+        _short(1000000, 15, 1.03, feeder="pipe", count_name="10^6"),
+        # A socket is looked into as a pipe is: held to what sharing the
+        # input may cost there, the long line's goal through a pipe.
         _short(1000000, 15, 1.20, feeder="socket", programs=("tern", "limit"),
                count_name="10^6"),
         _short(1000000, 15, 1.20, feeder="tcp", programs=("tern", "limit"), count_name="10^6"),
-        Workload("linux, dispatch (1000 x true;)", commands_in_one_line(1000), OURS, 21, 1.02,
+        Workload("linux, dispatch (1000 x true;)", commands_in_one_line(1000), OURS, 21, 1.01,
                  lines=1000, unit="command",
                  note="cost per command: tern's own, children not counted"),
     ]
