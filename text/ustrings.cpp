@@ -16,14 +16,14 @@
 //
 // The block grows by half whenever it is full (before a straight read, by
 // as much as the read needs where that is more, and for a line that has
-// filled the stream's buffer, by that and two straight reads at once, so
-// that a line not much longer than the buffer may hold three times its
-// length); where that much memory
-// cannot be had, by half of that, and so on down to one character, so that
-// the last step takes what is left.  The whole line costs O(n) copying, at
-// most one and a half times its length in memory where the C library grows
-// the block in place (else two and a half at the moment of a move), and a
-// constant depth of stack, whatever its length.  A block that cannot grow
+// filled the stream's buffer, by that and two straight reads at once);
+// where that much memory cannot be had, by half of that, and so on down
+// to one character, so that the last step takes what is left.  The whole
+// line costs O(n) copying, at most one and a half times its length in
+// memory where the C library grows the block in place (else two and a
+// half at the moment of a move; a line not much longer than the stream's
+// buffer, up to three times), and a constant depth of stack, whatever its
+// length.  A block that cannot grow
 // by a single character raises the storage error; nothing is then
 // assigned.
 //

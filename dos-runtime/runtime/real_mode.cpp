@@ -13,7 +13,8 @@ void (*gate_entry)() = nullptr;
 // in place by their real-mode address (offset in the low word): they lie
 // below 1 MiB, on the stack or in the program's data, so they need no
 // copy into a block of the gate's own.
-__attribute__((always_inline)) inline void Through_Gate(uint8_t kind, uint8_t number, Real_Registers& registers) {
+__attribute__((always_inline)) inline void Through_Gate(uint8_t kind, uint8_t number,
+                                                       Real_Registers& registers) {
     uint32_t linear = To_Linear(&registers);
     tern_gate_block = (linear >> 4) << 16 | (linear & 15);
     tern_gate_number = number;

@@ -25,7 +25,9 @@ FUNCTION = re.compile(r"^[0-9a-f]+ <(.+)>:$")
 
 
 def room(layout):
-    for line in open(layout):
+    with open(layout) as f:
+        lines = f.read().splitlines()
+    for line in lines:
         m = re.match(r"\s*STACK_LEAF_ROOM\s+equ\s+(\S+)", line.split(";", 1)[0])
         if m:
             return int(m.group(1), 0)
