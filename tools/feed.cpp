@@ -15,7 +15,9 @@
 // message.  With --hold the pipe's writer stays open until PROGRAM has
 // ended.  With --rest, what the pipe still holds once PROGRAM has ended
 // (what a following reader would get) is written to FILE.  The status is
-// PROGRAM's.
+// PROGRAM's; where the feeder itself fails, it says so on standard error,
+// beginning "feed: ", and its status is 2.
+#include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
@@ -116,6 +118,12 @@ void Save_Rest(const char* path) {
     CloseHandle(file);
 }
 
+// The feeder's own failure, told apart from anything PROGRAM writes.
+int Fail(const char* what) {
+    fprintf(stderr, "feed: %s failed (error %lu)\n", what, GetLastError());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,13 +140,17 @@ int main(int argc, char** argv) {
         } else if (strcmp(argv[first], "--hold") == 0) {
             hold = true;
         } else {
-            return 2;
+            first = argc;
         }
     }
-    if (first >= argc) return 2;
+    if (first >= argc) {
+        fputs("feed: usage: feed.exe [--rest FILE] [--messages] [--hold] [--part FILE]... "
+              "PROGRAM [ARGUMENT...]\n", stderr);
+        return 2;
+    }
     static char line[32 * 1024];
     for (int i = first; i < argc; ++i) Append(line, argv[i]);
-    if (!Make_Pipe(messages)) return 2;
+    if (!Make_Pipe(messages)) return Fail("making the pipe");
     STARTUPINFOA start;
     memset(&start, 0, sizeof start);
     start.cb = sizeof start;
@@ -148,7 +160,7 @@ int main(int argc, char** argv) {
     start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION child;
     if (!CreateProcessA(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child))
-        return 2;
+        return Fail("starting PROGRAM");
     CreateThread(nullptr, 0, Feed, nullptr, 0, nullptr);
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 2;

@@ -119,12 +119,18 @@ class Host:
         its end, or ends it by SIGKILL there, or fails to start a command
         processor that then runs anyway and reads the shared input (tern
         reports "command not run", which no generated command can earn on
-        its own): such a run (or one timing out) is run once more, and
-        counted."""
+        its own), or has the command processor miss the probe in the
+        folder ("Can't recognize"), or fails to start tern itself from the
+        feeder (which says so): such a run (or one timing out) is run once
+        more, and counted."""
         run = self.run_once(script, kind)
         failed = (run[2] == -signal.SIGKILL and "killed"
                   or self.system != "linux" and b"tern: command not run: " in run[1]
-                  and "its command processor not started")
+                  and "its command processor not started"
+                  or self.system != "linux" and b"Can't recognize 'probe" in run[1]
+                  and "its command processor did not find the probe"
+                  or kind == "pipe" and run[1].startswith(b"feed: ")
+                  and run[1].decode(errors="replace").strip())
         if failed:
             with self.lock:
                 self.timeouts += 1
@@ -147,6 +153,8 @@ class Host:
             source = os.open(path, os.O_RDONLY)
         else:  # under wine the feeder copies this pipe into its own
             source, writer = os.pipe()
+            if self.system != "linux" and os.path.exists(os.path.join(folder, "left")):
+                os.remove(os.path.join(folder, "left"))  # the last run's
         kept = os.dup(source)
         try:
             proc = subprocess.Popen(self.command(kind), stdin=source, stdout=subprocess.PIPE,
@@ -177,9 +185,12 @@ class Host:
             sys.stderr.write(f"{self.system} {kind}: timed out; running: {hanging!r}\n")
         if kind == "pipe" and self.system == "linux":
             left = _read_rest(kept)
-        elif kind == "pipe":
-            with open(os.path.join(folder, "left"), "rb") as f:
-                left = f.read()
+        elif kind == "pipe":  # none where the feeder failed
+            try:
+                with open(os.path.join(folder, "left"), "rb") as f:
+                    left = f.read()
+            except FileNotFoundError:
+                left = None
         else:
             os.set_blocking(kept, False)
             left = _read_rest(kept)
@@ -346,8 +357,8 @@ def report(options, systems, numbers, made, runs, references, keep, timeouts):
               f"{disagreements[system]} |")
     for system, count in timeouts.items():
         if count:
-            print(f"{system}: {count} runs were killed (SIGKILL) or could not start a "
-                  f"command once, and were run again")
+            print(f"{system}: {count} runs were killed (SIGKILL), could not start tern or a "
+                  f"command, or did not find the probe once, and were run again")
     return 1 if any(disagreements.values()) else 0
 
 
