@@ -184,7 +184,10 @@ def linux_workloads(quick):
     return [
         Workload("linux, start-up (exit)", exit_only, OURS + PEERS, 301, 1.03),
         _long(MIB, 41, 21, goal=1.03),
-        _long(16 * MIB, 15, 3, goal=1.02),
+        # 61 rounds: a round's 8 ms move by a tenth either way with the
+        # memory's state, and the median of 15 went from 0.98 to 1.08
+        # between runs of the same programs.
+        _long(16 * MIB, 61, 3, goal=1.02),
         _long(128 * MIB, 7, 0, goal=1.02),
         _short(1000000, 15, 1.03, count_name="10^6"),
         _long(16 * MIB, 15, 0, goal=1.20, feeder="pipe"),
