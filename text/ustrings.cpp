@@ -23,9 +23,8 @@
 // memory where the C library grows the block in place (else two and a
 // half at the moment of a move; a line not much longer than the stream's
 // buffer, up to three times), and a constant depth of stack, whatever its
-// length.  A block that cannot grow
-// by a single character raises the storage error; nothing is then
-// assigned.
+// length.  A block that cannot grow by a single character raises the
+// storage error; nothing is then assigned.
 //
 // The line ends at a line feed, which is taken and dropped, or at the end
 // of input, which yields whatever was read, however long.  On a regular

@@ -7,11 +7,10 @@
 ; (tern_gate_target) in real (or virtual-8086) mode with the registers of
 ; the caller's block, which lies below 1 MiB at tern_gate_block (offset,
 ; segment), and store the registers back there: no copy on either side.
-; Each says its
-; way back, which the common real-mode part takes.  On the way back the
-; gate reloads GDTR, IDTR and both stacks from its own copies (the VCPI
-; switch loads them from tern_vcpi_switch): a child program started by
-; EXEC may have changed any of them.
+; Each says its way back, which the common real-mode part takes.  On the
+; way back the gate reloads GDTR, IDTR and both stacks from its own copies
+; (the VCPI switch loads them from tern_vcpi_switch): a child program
+; started by EXEC may have changed any of them.
 %include "layout.inc"
 
 extern tern_gdtr, tern_idtr, tern_real_idtr, gdt
